@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/field_model.h"
+
+#include <QString>
+#include <vector>
+
+namespace rtu {
+
+// One stored field of a window: which file holds it, which control shows it,
+// how it is written and what a missing file starts with.
+struct FieldSpec {
+  QString fileName;      // as the page write spells it, e.g. "Combo2(1).cck", "Form25_Text1(0).cck", "k9.cck"
+  QString control;       // name in the window's FieldModel, e.g. "Combo2(1)", "Text1(0)"
+  FieldKind kind;
+  QString defaultValue;  // the default line: text, "True"/"False", "0"/"1"
+  int page = 0;          // which page write saves it (main window); 0 in group windows
+};
+
+using FieldTable = std::vector<FieldSpec>;
+
+}  // namespace rtu
