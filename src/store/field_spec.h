@@ -20,3 +20,14 @@ struct FieldSpec {
 using FieldTable = std::vector<FieldSpec>;
 
 }  // namespace rtu
+
+#include <functional>
+
+namespace rtu {
+
+// The field model of the window that shows ChannelGroup `group`: the main
+// window's for group 1, a group window's for 2 to 8 (a closed window is
+// created hidden and loaded from the store first). nullptr for any other group.
+using GroupModelResolver = std::function<FieldModel*(int group)>;
+
+}  // namespace rtu
