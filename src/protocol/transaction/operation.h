@@ -1,0 +1,137 @@
+#pragma once
+
+#include "protocol/bytes.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rtu {
+
+// What one device operation sends and how it ends: the parameters of the one
+// command transaction. Every read, write, test button, pairing, measurement
+// request and the clock setting is an OperationSpec run by CommandTransaction
+// (toolkit-free) or, in the program, by TransactionRunner.
+
+enum class OperationKind {
+  DataCommand,  // a DataCommandFrame that waits for its reply (reads, writes, pairing, version)
+  TextCommand,  // a TextCommandFrame: no wait, the wait window's bar runs at once
+};
+
+// When VersionDisplay is emptied.
+enum class VersionClear {
+  Leave,
+  AtStart,               // writes
+  AfterConnectionCheck,  // the main window's timed-control write
+};
+
+// The first line and title of LinkFailureMessage.
+enum class FailureKind { Write, Read, Version };
+
+// Hint line 1 of LinkFailureMessage.
+enum class HintLine {
+  MainWindow,  // "1：“澄犀”设备未连接网络（GPRS指示灯不亮）。"
+  RtuGprs,     // "1：RTU设备未连接网络（GPRS指示灯不亮）。"
+  RtuOnline,   // "1：RTU设备未连接网络（上网指示灯不亮）。"
+};
+
+// The unit-ID bookkeeping at the end of an operation (RememberUnitId).
+enum class UnitIdBookkeeping {
+  Both,       // write the unit-ID file and append a new ID to the history
+  FirstStep,  // write the unit-ID file only
+  None,
+};
+
+// A frame, or why it could not be built. Converts from what the frame
+// functions return: a nullopt means the unit ID was refused.
+class BuiltFrame {
+ public:
+  BuiltFrame(Bytes bytes) : bytes_(std::move(bytes)) {}  // NOLINT: implicit on purpose
+  BuiltFrame(std::optional<Bytes> bytes);                // NOLINT: nullopt = unit ID refused
+  // A frame refused for another reason, with the message to show.
+  static BuiltFrame refused(QString text, QString title);
+
+  bool ok() const { return bytes_.has_value(); }
+  const Bytes& bytes() const { return *bytes_; }
+  const QString& errorText() const { return errorText_; }
+  const QString& errorTitle() const { return errorTitle_; }
+
+ private:
+  BuiltFrame() = default;
+  std::optional<Bytes> bytes_;
+  QString errorText_;
+  QString errorTitle_;
+};
+
+// Builds the frame for the addressed unit (UnitId as the box holds it when
+// the frame is built).
+using FrameFunction = std::function<BuiltFrame(const QString& unitId)>;
+
+// One frame of an operation and its wait.
+struct FrameStep {
+  FrameFunction build;
+  std::vector<std::uint8_t> awaited;  // reply kinds that end the wait accepted
+  int pollLimit = 300;
+  HintLine hint = HintLine::MainWindow;
+  int pauseBeforeBarMs = 0;  // after acceptance of the last frame, before the bar starts
+};
+
+struct OperationSpec {
+  OperationKind kind = OperationKind::DataCommand;
+  VersionClear versionClear = VersionClear::Leave;
+  bool checkUnitId = true;
+  // One step; the analogue page's write has two (the second is sent only
+  // when the first is accepted). A text command uses the first step's build.
+  std::vector<FrameStep> frames;
+  FailureKind failure = FailureKind::Write;
+  bool loginAfterTimeout = true;
+  UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both;
+  bool enableButtonBeforeBookkeeping = false;  // the output-settings writes
+
+  // Text commands: writes the send-status line (or opens the measurement
+  // window) before the checks.
+  std::function<void()> beforeChecks;
+  // Page writes: SavePageFields, last of the tail.
+  std::function<void()> savePageFields;
+  // The own button: disabled first, enabled again in the tail.
+  std::function<void(bool enabled)> setButtonEnabled;
+};
+
+// Reply kinds.
+inline constexpr std::uint8_t kVersionReplyKind = 0xD1;
+inline constexpr std::uint8_t kVersionTextReplyKind = 0xE1;
+
+// The reply kind a page read awaits: 0xD0 + the page code as a hex digit.
+std::uint8_t pageReadReplyKind(char pageCode);
+
+// The variants of the transaction. Each returns a complete spec that the
+// caller may still adjust (its button, a field, the hint line).
+
+// A page read "COMSMSR" + pageCode (+ groupDigit when not 0): 350 polls,
+// read failure.
+OperationSpec pageReadOperation(char pageCode, char groupDigit = 0, HintLine hint = HintLine::MainWindow,
+                                UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+
+// The version read: VersionRequest, 0xE1 or 0xD1, 300 polls, version failure.
+OperationSpec versionReadOperation();
+
+// A page write: VersionDisplay emptied at the start, WriteAccepted, 300
+// polls, write failure, the page's fields saved last.
+OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields,
+                                 HintLine hint = HintLine::MainWindow,
+                                 UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+
+// A write-kind command that saves no fields (the clock setting, the
+// air-conditioner learning, the sensor pairing): as pageWriteOperation
+// without saving; adjust versionClear, checkUnitId, loginAfterTimeout and
+// bookkeeping as the command needs.
+OperationSpec commandOperation(FrameFunction frame, HintLine hint = HintLine::MainWindow,
+                               UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+
+// A text command: statusLine runs before the checks; no wait.
+OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,
+                                   UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+
+}  // namespace rtu
