@@ -2,6 +2,7 @@
 
 #include "store/field_spec.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,6 +13,12 @@ namespace rtu {
 // FieldStore: one small file per stored field in the folder "RTU SET".
 // File names are matched without regard to ASCII letter case; an existing
 // file keeps its spelling, a new one gets the spelling it is asked for.
+//
+// Files are GB18030 text, lines ended by CR LF. Every write goes to a
+// temporary file in the folder that is then renamed over the old file, and
+// re-creates the folder first when it has gone. No content of a file and no
+// failure of the file system ends the program: a failed write returns false,
+// a file that gives no value leaves its field at the default.
 class FieldStore {
  public:
   explicit FieldStore(QString folder);
@@ -29,22 +36,68 @@ class FieldStore {
   void loadFields(const FieldTable& table, FieldModel& model) const;
 
   // SavePageFields: every field of the table (or of one page of it) in the
-  // table's order. A failed write never stops the rest.
-  void saveFields(const FieldTable& table, const FieldModel& model) const;
-  void savePage(const FieldTable& table, int page, const FieldModel& model) const;
+  // table's order. A failed write never stops the rest; the result is true
+  // when every file was written.
+  bool saveFields(const FieldTable& table, const FieldModel& model) const;
+  bool savePage(const FieldTable& table, int page, const FieldModel& model) const;
+  // One field's file from the model's value (the page write's form).
+  bool saveField(const FieldSpec& field, const FieldModel& model) const;
 
   // Writing one FieldFile: the lines, each ended by CR LF (atomic replace).
   bool writeLines(const QString& fileName, const QStringList& lines) const;
   bool writeLine(const QString& fileName, const QString& line) const { return writeLines(fileName, {line}); }
-  // The first line (up to the first CR); nullopt when missing or unreadable.
+  // The first line (up to the first CR); nullopt when missing or unreadable
+  // (not a regular file, zero bytes, a NUL byte or undecodable bytes in the
+  // line, or no CR within the first kMaxLineBytes of a longer file).
   std::optional<QString> readFirstLine(const QString& fileName) const;
-  // The whole file less its final CR LF (multi-line boxes).
+  // The whole file less its final CR LF (multi-line boxes); nullopt as above,
+  // and for a file longer than kMaxWholeBytes.
   std::optional<QString> readWhole(const QString& fileName) const;
+  // Whether an entry of that name (file, folder or link) is in the folder.
   bool exists(const QString& fileName) const;
+  // Deletes the field file of that name (not a folder); false when there
+  // was none or it could not be deleted.
   bool remove(const QString& fileName) const;
+
+  // The spelling on disk of the entry named `fileName` without regard to
+  // ASCII letter case (the exact spelling first); nullopt when none.
+  std::optional<QString> existingName(const QString& fileName) const;
+  // Full path of `fileName` in the folder, under its spelling on disk when
+  // the entry exists.
+  QString pathOf(const QString& fileName) const;
+
+  // Raw access: the bytes of a regular file, at most `maxBytes` of them
+  // (nullopt when missing or not a regular file), and an atomic write.
+  std::optional<QByteArray> readBytes(const QString& fileName, qint64 maxBytes) const;
+  bool writeBytes(const QString& fileName, const QByteArray& bytes) const;
+
+  // A first line longer than this without a line end gives no value.
+  static constexpr qint64 kMaxLineBytes = 64 * 1024;
+  // A multi-line box's file longer than this gives no value.
+  static constexpr qint64 kMaxWholeBytes = 1024 * 1024;
+
+  // The line a page write stores for the field's value in the model: the
+  // text (multi-line texts with CR LF line ends), "True"/"False", or the
+  // check box's digit between two blanks.
+  static QString pageLine(const FieldSpec& field, const FieldModel& model);
+  // The line a missing file is created with (a check box's bare digit).
+  static QString defaultLine(const FieldSpec& field);
+  // The model's value for a line read back by the field's kind; nullopt when
+  // the line gives none (an option neither "True" nor "False", a check box
+  // that is no number 0 or 1).
+  static std::optional<QString> valueFromLine(FieldKind kind, const QString& line);
+  // Every line break of `text` (CR LF, lone CR, lone LF) as CR LF.
+  static QString withCrLf(const QString& text);
 
  private:
   QString folder_;
 };
+
+// Option pairs: the two options of a pair sit next to each other in a field
+// table, the one selected by default first. When both say "True" after a
+// load, the one loaded second keeps it and the first is cleared; when both
+// say "False", neither is selected. For windows that need the model itself
+// to follow the rule (a button group does it for the widgets).
+void applyOptionPairRule(const FieldTable& table, FieldModel& model);
 
 }  // namespace rtu
