@@ -8,7 +8,8 @@ namespace rtu {
 
 // The field decoders over a received datagram (ReplyBuffer). index() is the
 // read cursor (FrameIndex); every read is bounds-checked: bytes past the end
-// of the datagram are never read and end a field as its end mark would.
+// of the datagram are never read and end a field as its end mark would (a
+// UcsTextSlot pair not wholly inside the datagram ends the text like FF FF).
 class ReplyReader {
  public:
   ReplyReader(const Bytes& buffer, int start) : buf_(buffer), index_(start) {}
@@ -18,6 +19,7 @@ class ReplyReader {
   int size() const { return static_cast<int>(buf_.size()); }
   bool has(int count) const;               // count bytes available from index()
   std::uint8_t byteAt(int i) const;        // 0xFF past the end
+  std::uint8_t readByte();                 // byteAt(index()), index() += 1
 
   QString readTextSlot(int limit);         // UcsTextSlot; limit <= 0 gives ""
   QString readAnsi(int limit);             // ReadText32 .. ReadText3
@@ -28,6 +30,8 @@ class ReplyReader {
   QString readTimeList();
 
  private:
+  QString readDecimal(int bytes);
+
   const Bytes& buf_;
   int index_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,10 +12,16 @@ namespace rtu {
 
 // Text to GBK bytes; nullopt when a character has no GBK code.
 std::optional<std::string> toGbk(const QString& text);
-// GBK bytes to text; undecodable bytes become U+FFFD.
+// GBK bytes to text: a byte below 0x80 is one character, a byte from 0x80 up
+// and the byte after it form one double-byte character. A pair without a
+// GBK character, and a lone first byte at the end, become U+FFFD.
 QString fromGbk(const std::string& bytes);
-// One byte alone as an ANSI character (bytes below 0x80 are ASCII).
+// One byte alone as an ANSI character (bytes below 0x80 are ASCII, 0x80 is
+// the euro sign, every other byte from 0x80 up gives U+FFFD).
 QString gbkByteChar(std::uint8_t byte);
+// The one-byte GBK code of a character; nullopt when it has none (every
+// Chinese character, every character beyond U+007F but the euro sign).
+std::optional<std::uint8_t> gbkSingleByte(QChar ch);
 
 std::string toGb18030(const QString& text);
 // nullopt when the bytes are not valid GB18030.
