@@ -1,0 +1,169 @@
+#include "protocol/decoders.h"
+#include "protocol/encoders.h"
+
+#include "protocol/hex.h"
+
+#include <gtest/gtest.h>
+
+namespace rtu {
+namespace {
+
+using test::hexText;
+
+// The 16 bytes of a PackedNumber16, or "refused".
+std::string packed16(const QString& text) {
+  Bytes buffer(18, 0xEE);
+  if (!encodePackedNumber16(buffer, 1, text)) {
+    EXPECT_EQ(buffer, Bytes(18, 0xEE)) << "a refused text writes nothing";
+    return "refused";
+  }
+  EXPECT_EQ(buffer.front(), 0xEE);
+  EXPECT_EQ(buffer.back(), 0xEE);
+  return hexText(Bytes(buffer.begin() + 1, buffer.end() - 1));
+}
+
+// The written bytes of a TimeSlot (up to the first byte left 0xFF), or "refused".
+std::string timeList(const QString& text) {
+  Bytes buffer(50, 0xFF);
+  if (!encodeTimeList(buffer, 1, text)) {
+    EXPECT_EQ(buffer, Bytes(50, 0xFF)) << "a refused list writes nothing";
+    return "refused";
+  }
+  const auto end = std::find(buffer.begin() + 1, buffer.end(), 0xFF);
+  return hexText(Bytes(buffer.begin() + 1, end));
+}
+
+TEST(PackedNumber16, EncodesTypeCodeAndDigits) {
+  struct Case {
+    QString text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"13912345678", "81 13 91 23 45 67 8F FF FF FF FF FF FF FF FF FF"},
+      {"+8613912345678", "91 86 13 91 23 45 67 8F FF FF FF FF FF FF FF FF"},
+      {"0001234", "00 12 34 FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"QQ:12345", "CC 12 34 5F FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {QStringLiteral("QQ：12345"), "CC 12 34 5F FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"qq:12345", "CC 12 34 5F FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"*123", "2A 12 3F FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"*+123", "2B 12 3F FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"0123", "81 01 23 FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"0012", "81 00 12 FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"", "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"000", "00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"+", "91 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+      {"12ab", "81 12 AB FF FF FF FF FF FF FF FF FF FF FF FF FF"},  // hex letters keep their nibble
+      // Thirty digits fill the field; the 31st and 32nd are dropped.
+      {QString(30, u'1'), "81 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11"},
+      {QString(30, u'1') + "23", "81 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11"},
+      {"+" + QString(31, u'2'), "91 22 22 22 22 22 22 22 22 22 22 22 22 22 22 22"},
+      {"000" + QString(29, u'3'), "00 33 33 33 33 33 33 33 33 33 33 33 33 33 33 3F"},
+      {"*+" + QString(30, u'4'), "2B 44 44 44 44 44 44 44 44 44 44 44 44 44 44 4F"},
+      // Characters beyond the digits the field holds are never looked at.
+      {QString(30, u'5') + "x", "81 55 55 55 55 55 55 55 55 55 55 55 55 55 55 55"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(packed16(c.text), c.bytes) << c.text.toStdString();
+}
+
+TEST(PackedNumber16, PrefixesThatMatchNoRuleArePlainNumbers) {
+  // "Qq:" is no prefix, so its letters stand in digit places: refused.
+  for (const QString& text : {QStringLiteral("Qq:123"), QStringLiteral("qQ:123"), QStringLiteral("QQ123"),
+                              QStringLiteral("139 1234 5678"), QStringLiteral("139-1234"), QStringLiteral("++12"),
+                              QStringLiteral("12G"), QStringLiteral("电话")}) {
+    EXPECT_EQ(packed16(text), "refused") << text.toStdString();
+  }
+}
+
+TEST(PackedNumber16, RefusesAFieldOutsideTheBuffer) {
+  Bytes buffer(16, 0xFF);
+  EXPECT_TRUE(encodePackedNumber16(buffer, 0, "1"));
+  EXPECT_FALSE(encodePackedNumber16(buffer, 1, "1"));
+  EXPECT_FALSE(encodePackedNumber16(buffer, -1, "1"));
+}
+
+TEST(PackedNumber16, ReadsBackWhatWasWritten) {
+  struct Case {
+    QString written;
+    QString read;
+  };
+  const Case cases[] = {
+      {"13912345678", "13912345678"},
+      {"+8613912345678", "+8613912345678"},
+      {"0001234", "0001234"},
+      {"000" + QString(29, u'7'), "000" + QString(29, u'7')},
+      {QStringLiteral("QQ：12345"), "QQ:12345"},
+      {"qq:1", "QQ:1"},
+      {"*123", "*123"},
+      {"*+138", "*+138"},
+      {"0012", "0012"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Bytes buffer(16, 0xFF);
+    ASSERT_TRUE(encodePackedNumber16(buffer, 0, c.written));
+    ReplyReader r(buffer, 0);
+    EXPECT_EQ(r.readPackedNumber16(), c.read);
+    EXPECT_EQ(r.index(), c.written.isEmpty() ? 0 : 16);
+  }
+}
+
+TEST(TimeList, EncodesEntries) {
+  struct Case {
+    QString text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {QStringLiteral("D8：00，9：00，10：00，D22：00，23：00"), "FE 08 00 01 09 00 01 10 00 FE 22 00 01 23 00"},
+      {"08:30", "01 08 30"},
+      {"d12:05,7:45", "FE 12 05 01 07 45"},
+      {"12:30,", "01 12 30"},
+      {"8:00,9:0", "01 08 00"},
+      {"8:00;9:00", ""},
+      {"", ""},
+      {"8:00D", "01 08 00"},
+      {"D8:0", "FE 08 00"},
+      {"25:99", "01 25 99"},
+      {QStringLiteral("D8:00，d9：15"), "FE 08 00 FE 09 15"},
+      {"abc", ""},                 // shorter than an entry
+  };
+  for (const Case& c : cases) EXPECT_EQ(timeList(c.text), c.bytes) << c.text.toStdString();
+}
+
+TEST(TimeList, StopsAfterSixteenEntries) {
+  QString sixteen;
+  std::string expected;
+  for (int h = 0; h < 16; ++h) {
+    sixteen += QStringLiteral("%1:%2,").arg(h).arg(h + 10);
+    expected += (h ? " 01 " : "01 ") + hexText({static_cast<std::uint8_t>(h / 10 * 16 + h % 10)}) + " " +
+                hexText({static_cast<std::uint8_t>((h + 10) / 10 * 16 + (h + 10) % 10)});
+  }
+  EXPECT_EQ(timeList(sixteen), expected);
+  EXPECT_EQ(timeList(sixteen + "23:59"), expected);
+  EXPECT_EQ(timeList(sixteen + "x!:?y"), expected);  // a 17th entry is never read, however malformed
+}
+
+TEST(TimeList, RefusesCharactersThatAreNoDigits) {
+  for (const QString& text : {QStringLiteral("8.30"), QStringLiteral("8h30"), QStringLiteral("D8:0,9:00"),
+                              QStringLiteral("08:30,9:x0"), QStringLiteral(" 8:30"),
+                              QStringLiteral("8:00,,9:00")}) {
+    EXPECT_EQ(timeList(text), "refused") << text.toStdString();
+  }
+}
+
+TEST(TimeList, LeavesBytesOfEntriesNotWritten) {
+  Bytes buffer(48, 0x55);
+  ASSERT_TRUE(encodeTimeList(buffer, 0, "D8:00"));
+  EXPECT_EQ(hexText(Bytes(buffer.begin(), buffer.begin() + 4)), "FE 08 00 55");
+  EXPECT_FALSE(encodeTimeList(buffer, 46, "8:00"));  // the entry would run past the buffer
+}
+
+TEST(TimeList, ReadsBackInItsOwnForm) {
+  Bytes buffer(48, 0xFF);
+  ASSERT_TRUE(encodeTimeList(buffer, 0, QStringLiteral("D8：00，9：00")));
+  ReplyReader r(buffer, 0);
+  EXPECT_EQ(r.readTimeList(), "D08:00,09:00,");
+  EXPECT_EQ(r.index(), 6);
+}
+
+}  // namespace
+}  // namespace rtu

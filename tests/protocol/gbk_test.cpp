@@ -1,0 +1,51 @@
+#include "protocol/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace rtu {
+namespace {
+
+TEST(Gbk, RoundTripsChineseAndAscii) {
+  const QString text = QStringLiteral("AB你好，测量参数返回：");
+  const auto bytes = toGbk(text);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->substr(0, 4), std::string("AB\xC4\xE3", 4));
+  EXPECT_EQ(fromGbk(*bytes), text);
+}
+
+TEST(Gbk, RefusesCharactersWithoutACode) {
+  EXPECT_FALSE(toGbk(QString::fromUcs4(U"\U0001F600")));  // emoji
+  EXPECT_FALSE(toGbk(QString(QChar(0xD800))));           // lone surrogate
+  EXPECT_TRUE(toGbk(""));
+}
+
+TEST(Gbk, UndecodableBytesBecomeReplacementCharacters) {
+  EXPECT_EQ(fromGbk(std::string("A\xC4", 2)), QString("A") + QChar(0xFFFD));  // first byte alone at the end
+  EXPECT_EQ(fromGbk(std::string("\xFF\x41" "B", 3)), QString(QChar(0xFFFD)) + "B");
+  EXPECT_EQ(fromGbk(std::string("\0A", 2)), QString(QChar(0)) + "A");
+}
+
+TEST(Gbk, SingleBytes) {
+  EXPECT_EQ(gbkByteChar(0x41), "A");
+  EXPECT_EQ(gbkByteChar(0x00), QString(QChar(0)));
+  EXPECT_EQ(gbkByteChar(0x80), QString(QChar(0x20AC)));
+  EXPECT_EQ(gbkByteChar(0xC4), QString(QChar(0xFFFD)));
+  EXPECT_EQ(gbkByteChar(0xFF), QString(QChar(0xFFFD)));
+  EXPECT_EQ(gbkSingleByte(u'a'), 0x61);
+  EXPECT_EQ(gbkSingleByte(QChar(0x20AC)), 0x80);
+  EXPECT_FALSE(gbkSingleByte(QChar(0x4F60)));
+  EXPECT_FALSE(gbkSingleByte(QChar(0xFFFD)));
+  EXPECT_FALSE(gbkSingleByte(QChar(0xE9)));
+}
+
+TEST(Gb18030, RoundTripsEveryPlane) {
+  const QString text = QStringLiteral("设置 ABC ") + QString::fromUcs4(U"\U0001F600");
+  const std::string bytes = toGb18030(text);
+  EXPECT_EQ(fromGb18030(bytes), text);
+  EXPECT_EQ(toGb18030(QStringLiteral("你")), std::string("\xC4\xE3", 2));
+  EXPECT_FALSE(fromGb18030(std::string("\x81", 1)));
+  EXPECT_EQ(fromGb18030(""), QString(""));
+}
+
+}  // namespace
+}  // namespace rtu
