@@ -1,0 +1,50 @@
+#include "pages/alarm/alarm_operations.h"
+
+#include "pages/alarm/alarm_frames.h"
+#include "pages/alarm/alarm_pages.h"
+
+namespace rtu::alarm {
+
+HintLine alarmHintLine(int group) { return group == 1 ? HintLine::MainWindow : HintLine::RtuGprs; }
+
+FieldTable alarmSavedFields(int group) {
+  return group == 1 ? alarmMainPageFields() : alarmWindowSpec(group).saveFields;
+}
+
+OperationSpec alarmReadOperation(int group) {
+  return pageReadOperation(kAlarmPageCode, groupDigit(group), alarmHintLine(group));
+}
+
+OperationSpec alarmWriteOperation(int group, const FieldModel& model, SaveFields save,
+                                  std::function<bool()> windowClosed) {
+  const FieldTable fields = alarmSavedFields(group);
+  // The values the frame was built from, for a window closed during the wait.
+  auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
+  FrameFunction frame = [group, &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
+    *atBuild = snapshotFields(fields, model);
+    return buildAlarmContentFrame(unitId, group, model);
+  };
+  auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
+    if (!save) return;
+    const bool useSnapshot = windowClosed && *atBuild && windowClosed();
+    save(fields, useSnapshot ? **atBuild : model);
+  };
+  return pageWriteOperation(std::move(frame), std::move(saveFields), alarmHintLine(group));
+}
+
+OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {
+  OperationSpec spec = commandOperation(
+      [pairingCode](const QString& unitId) -> BuiltFrame { return buildSensorPairingFrame(unitId, pairingCode); },
+      alarmHintLine(group), RememberForm::None);
+  spec.versionClear = VersionClear::Leave;
+  spec.checkUnitId = false;
+  return spec;
+}
+
+std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {
+  auto copy = std::make_unique<FieldModel>();
+  for (const FieldSpec& field : fields) copy->setValue(field.control, model.value(field.control));
+  return copy;
+}
+
+}  // namespace rtu::alarm
