@@ -1,0 +1,117 @@
+#include "pages/relay_commands/relay_command_window.h"
+
+#include "pages/relay_commands/relay_command_frame.h"
+#include "store/main_window_fields.h"
+
+#include <array>
+
+namespace rtu::relay {
+
+const QString kCommandTextColumn = QStringLiteral("短信或微信遥控指令");
+const QString kInterlockColumn = QStringLiteral("互锁集合");
+const QString kTestColumn = QStringLiteral("发送测试");
+const QString kRelayNote =
+    QStringLiteral("★64路继电器遥控指令，在64路开关量报警和13路模拟量报警时，都可设定为和报警事件同步执行控制电器的开关。");
+const QString kReadButtonCaption = QStringLiteral("读出本页设置");
+
+namespace window {
+const QString kReturnButton = QStringLiteral("Command1");
+const QString kReturnCaption = QStringLiteral("返       回");
+const QString kReadButton = QStringLiteral("Command2");
+const QString kWriteButton = QStringLiteral("Command3");
+const QString kWriteCaption = QStringLiteral("写入本页设置");
+const QString kNoteLabel = QStringLiteral("Label1(76)");
+const QString kStatusFontFamily = QStringLiteral("宋体");
+}  // namespace window
+
+namespace main_page {
+const QString kTab = QStringLiteral(" 遥控设置 ");
+const QString kFrame = QStringLiteral("Frame2");
+const QString kWriteButton = QStringLiteral("Command2");
+const QString kWriteCaption = QStringLiteral("立即写入本页设置");
+const QString kReadButton = QStringLiteral("Command39");
+const QString kAllOnCaption = QStringLiteral("打开所有继电器：");
+const QString kAllOffCaption = QStringLiteral("关闭所有继电器：");
+const QString kLeftHeading = QStringLiteral("1--4路继电器设置");
+const QString kRightHeading = QStringLiteral("5--8路继电器设置");
+const QString kPermissionEveryoneCaption =
+    QStringLiteral("所有手机号码或ID号码都能遥控本机的继电器、空调、拍照。");
+const QString kPermissionListedCaption =
+    QStringLiteral("只允许“报警号码设置”中的第1组---第5组报警手机号码或ID号码才能控制。");
+const QString kRadioSocketCaption =
+    QStringLiteral("当控制64路继电器时，发射433M无线信号，就可以增配64个无线86型插座。");
+
+FieldTable storedFields() { return mainPageFields(MainPage::RelayCommands); }
+}  // namespace main_page
+
+QString defaultOnText(int relay) { return QStringLiteral("打开第%1路").arg(relay); }
+QString defaultOffText(int relay) { return QStringLiteral("关闭第%1路").arg(relay); }
+QString onRowCaption(int relay) { return QStringLiteral("打开第%1路继电器：").arg(relay); }
+QString offRowCaption(int relay) { return QStringLiteral("关闭第%1路继电器：").arg(relay); }
+
+QString groupCaption(int group) {
+  const int first = firstRelayOfGroup(group);
+  return QStringLiteral("%1--%2路继电器设置").arg(first).arg(first + kRelaysPerGroup - 1);
+}
+
+namespace {
+
+struct GroupConstants {
+  const char* opener;   // Form1's opener button
+  int clientHeightTwips;
+  RememberForm readWriteBookkeeping;
+};
+
+// Groups 2..8. The client heights of Form4 .. Form6 are not given by the
+// design; they take Form8's.
+constexpr std::array<GroupConstants, 7> kGroups{{
+    {"Command4", 8055, RememberForm::Full},
+    {"Command9", 8055, RememberForm::Full},
+    {"Command65", 8055, RememberForm::FirstStepOnly},
+    {"Command66", 8025, RememberForm::FirstStepOnly},
+    {"Command67", 8055, RememberForm::FirstStepOnly},
+    {"Command68", 8070, RememberForm::FirstStepOnly},
+    {"Command69", 8085, RememberForm::Full},
+}};
+
+RelayCommandWindowSpec makeWindowSpec(int group) {
+  const GroupConstants& constants = kGroups[group - 2];
+  RelayCommandWindowSpec spec;
+  spec.group = group;
+  spec.formName = QStringLiteral("Form") + QString::number(group + 2);
+  spec.groupDigit = relayGroupDigit(group);
+  spec.firstRelay = firstRelayOfGroup(group);
+  spec.caption = groupCaption(group);
+  spec.openerButton = QString::fromLatin1(constants.opener);
+  spec.readWriteBookkeeping = constants.readWriteBookkeeping;
+  spec.clientHeightTwips = constants.clientHeightTwips;
+
+  FieldTable combos;
+  for (int k = 0; k < kRelaysPerGroup; ++k) {
+    const int relay = spec.firstRelay + k;
+    const RelayControlNames names = relayControlNames(group, k);
+    spec.fields.push_back({QStringLiteral("k%1.cck").arg(relay), names.onText, FieldKind::Text, defaultOnText(relay), 0});
+    spec.fields.push_back({QStringLiteral("g%1.cck").arg(relay), names.offText, FieldKind::Text, defaultOffText(relay), 0});
+    combos.push_back({spec.formName + QLatin1Char('_') + names.interlockGroup + QStringLiteral(".cck"),
+                      names.interlockGroup, FieldKind::Combo, kNoInterlockGroup, 0});
+    spec.onRowCaptions << onRowCaption(relay);
+    spec.offRowCaptions << offRowCaption(relay);
+  }
+  spec.fields.insert(spec.fields.end(), combos.begin(), combos.end());
+  spec.testButtons = relayTestButtons(group);
+  return spec;
+}
+
+}  // namespace
+
+const RelayCommandWindowSpec* relayCommandWindowSpec(int group) {
+  static const std::array<RelayCommandWindowSpec, 7> specs = [] {
+    std::array<RelayCommandWindowSpec, 7> all;
+    for (int g = 2; g <= kRelayGroupCount; ++g) all[g - 2] = makeWindowSpec(g);
+    return all;
+  }();
+  if (group < 2 || group > kRelayGroupCount) return nullptr;
+  return &specs[group - 2];
+}
+
+}  // namespace rtu::relay
