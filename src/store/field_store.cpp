@@ -15,17 +15,6 @@ namespace {
 
 const QByteArray kCrLf("\r\n");
 
-bool asciiEqualsIgnoreCase(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 // Whether the path names an entry of any kind, a dangling link included.
@@ -51,6 +40,17 @@ std::optional<QString> decodeLine(const QByteArray& bytes) {
 
 }  // namespace
 
+bool FieldStore::sameName(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    if (x != y) return false;
+  }
+  return true;
+}
+
 FieldStore::FieldStore(QString folder) : folder_(std::move(folder)) {}
 
 QString FieldStore::defaultFolder() {
@@ -70,7 +70,7 @@ std::optional<QString> FieldStore::existingName(const QString& fileName) const {
   const QStringList names =
       QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : names)
-    if (asciiEqualsIgnoreCase(name, fileName)) return name;
+    if (sameName(name, fileName)) return name;
   return std::nullopt;
 }
 

@@ -62,6 +62,8 @@ class FieldStore {
   // The spelling on disk of the entry named `fileName` without regard to
   // ASCII letter case (the exact spelling first); nullopt when none.
   std::optional<QString> existingName(const QString& fileName) const;
+  // Whether two file names name one file: equal but for ASCII letter case.
+  static bool sameName(const QString& a, const QString& b);
   // Full path of `fileName` in the folder, under its spelling on disk when
   // the entry exists.
   QString pathOf(const QString& fileName) const;

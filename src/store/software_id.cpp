@@ -1,0 +1,34 @@
+#include "store/software_id.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace rtu {
+
+QString SoftwareId::fromDraw(std::uint32_t k) {
+  k &= 0xFFFFFFu;
+  // r * 8e12 = k * 8e12 / 2^24 = k * 1953125000 / 4096, exact in 64 bits.
+  const std::uint64_t value = kSmallest + (std::uint64_t{k} * 1953125000ULL) / 4096ULL;
+  return QString::number(value);
+}
+
+SoftwareId::Source SoftwareId::clockSeededSource() {
+  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
+  auto engine = std::make_shared<std::mt19937>(seed);
+  return [engine] { return static_cast<std::uint32_t>((*engine)() >> 8); };
+}
+
+QString SoftwareId::draw(const Source& source) {
+  return fromDraw(source ? source() : clockSeededSource()());
+}
+
+QString SoftwareId::load(const FieldStore& store, const Source& source) {
+  if (!store.exists(kFileName)) store.writeLine(kFileName, draw(source));
+  return store.readFirstLine(kFileName).value_or(QString());
+}
+
+bool SoftwareId::save(const FieldStore& store, const QString& id) { return store.writeLine(kFileName, id); }
+
+}  // namespace rtu

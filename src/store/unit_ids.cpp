@@ -1,0 +1,104 @@
+#include "store/unit_ids.h"
+
+#include "store/gb18030.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace rtu {
+namespace {
+
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// A history longer than this is read only up to here.
+constexpr qint64 kMaxHistoryBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
+QStringList parseDeviceIdHistory(const QString& text) {
+  QStringList out;
+  const qsizetype n = text.size();
+  qsizetype p = 0;
+  while (p < n && out.size() < kMaxUnitIdHistory) {
+    QString entry;
+    if (text[p] == u'"') {
+      // Quoted: up to the closing quote on the same line; what follows it up
+      // to the next comma or line end is passed over.
+      qsizetype q = p + 1;
+      while (q < n && text[q] != u'"' && !isLineEnd(text[q])) ++q;
+      entry = text.mid(p + 1, q - p - 1);
+      p = q;
+      while (p < n && text[p] != u',' && !isLineEnd(text[p])) ++p;
+    } else {
+      const qsizetype start = p;
+      while (p < n && text[p] != u',' && !isLineEnd(text[p])) ++p;
+      entry = text.mid(start, p - start);
+    }
+    out << entry;
+    if (p >= n) break;
+    if (text[p] == u',') {
+      ++p;
+      if (p == n && out.size() < kMaxUnitIdHistory) out << QString();  // a comma ends an entry, and so does the end
+      continue;
+    }
+    p += (text[p] == u'\r' && p + 1 < n && text[p + 1] == u'\n') ? 2 : 1;
+  }
+  return out;
+}
+
+UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
+
+QStringList UnitIdHistory::loadHistory() {
+  if (!store_.exists(kUnitIdHistoryFile)) store_.writeLine(kUnitIdHistoryFile, QString());
+  const QByteArray bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
+  QStringList added = parseDeviceIdHistory(gb18030::decodeLenient(bytes));
+  const qsizetype room = kMaxUnitIdHistory - entries_.size();
+  if (added.size() > room) added = added.mid(0, std::max<qsizetype>(room, 0));
+  entries_ += added;
+  return added;
+}
+
+QString UnitIdHistory::loadUnitId() const {
+  if (!store_.exists(kUnitIdFile)) store_.writeLine(kUnitIdFile, QString());
+  return store_.readFirstLine(kUnitIdFile).value_or(QString());
+}
+
+bool UnitIdHistory::remember(const QString& unitId, RememberForm form) {
+  if (form == RememberForm::None) return false;
+  store_.writeLine(kUnitIdFile, unitId);
+  if (form == RememberForm::FirstStepOnly) return false;
+  if (entries_.contains(unitId) || entries_.size() >= kMaxUnitIdHistory) return false;
+  entries_ << unitId;
+  store_.writeLines(kUnitIdHistoryFile, entries_);
+  return true;
+}
+
+void UnitIdHistory::forgetAll() {
+  store_.remove(kUnitIdHistoryFile);
+  store_.remove(kUnitIdFile);
+  entries_.clear();
+}
+
+bool deleteAllStoredFiles(const FieldStore& store) {
+  namespace fs = std::filesystem;
+  const fs::path folder(QFile::encodeName(store.folder()).toStdString());
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return !fs::exists(fs::symlink_status(folder, ec));
+  bool all = true;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return false;
+    std::error_code statusError;
+    // symlink_status: a link is never followed, whatever it points to.
+    if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError) continue;
+    const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+    if (name.size() < 4 || !FieldStore::sameName(name.right(4), QStringLiteral(".cck"))) continue;
+    std::error_code removeError;
+    if (!fs::remove(it->path(), removeError) || removeError) all = false;
+  }
+  return !ec && all;
+}
+
+}  // namespace rtu
