@@ -41,7 +41,7 @@ inline constexpr int kRelayGroupReplyBytes = 512;
 
 // Read-back limits in UTF-16 code units. The on- and off-texts are read up to
 // the 15 units their slot holds, so a text written, read back and written
-// again keeps every character (issue 7). The all-texts keep their limit of 16
+// again keeps every character. The all-texts keep their limit of 16
 // over their 32-byte slot.
 inline constexpr int kRelayOnTextReadLimit = 15;
 inline constexpr int kRelayOffTextReadLimit = 15;

@@ -50,7 +50,7 @@ class RelayReplyTest : public ::testing::Test {
 };
 
 TEST_F(RelayReplyTest, WrittenTextsReadBackWholeUpToTheirSlot) {
-  // Issue 7: on- and off-texts come back with up to 15 units, as written.
+  // On- and off-texts come back with up to 15 units, as written.
   struct Case {
     QString written;
     QString readBack;
