@@ -1,6 +1,7 @@
 #include "pages/alarm/alarm_record.h"
 
 #include "pages/alarm/alarm_codes.h"
+#include "store/field_store.h"
 
 namespace rtu::alarm {
 
@@ -30,23 +31,6 @@ InputControls inputControls(int group, int k) {
 QString inputUseSensorsControl() { return QStringLiteral("Option9(4)"); }
 QString inputUseButtonsControl() { return QStringLiteral("Option10(4)"); }
 
-QString toCrLf(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 8);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (ch == QLatin1Char('\r')) {
-      out += QLatin1String("\r\n");
-      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-    } else if (ch == QLatin1Char('\n')) {
-      out += QLatin1String("\r\n");
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
 AlarmChannelRecord recordFromModel(const FieldModel& model, int group, int k) {
   const InputControls c = inputControls(group, k);
   AlarmChannelRecord record;
@@ -54,8 +38,8 @@ AlarmChannelRecord recordFromModel(const FieldModel& model, int group, int k) {
   record.numberGroup = numberGroupCode().encode(model.text(c.numberGroup));
   record.triggerEdge = c.triggerEdge.isEmpty() ? 0xFF : triggerEdgeCode().encode(model.text(c.triggerEdge));
   record.alarmMode = alarmModeCode().encode(model.text(c.alarmMode));
-  record.message = toCrLf(model.text(c.message));
-  record.appliances = toCrLf(model.text(c.appliances));
+  record.message = FieldStore::withCrLf(model.text(c.message));
+  record.appliances = FieldStore::withCrLf(model.text(c.appliances));
   return record;
 }
 

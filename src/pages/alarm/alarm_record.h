@@ -65,10 +65,10 @@ InputControls inputControls(int group, int k);
 QString inputUseSensorsControl();  // "Option9(4)"
 QString inputUseButtonsControl();  // "Option10(4)"
 
-// Line breaks in the model, in the field files and in frames are CR LF.
-// A multi-line editor may hold a lone LF (or CR): this turns every lone CR
-// or LF into CR LF and leaves CR LF as it is.
-QString toCrLf(const QString& text);
+// Line breaks: the model, the field files and the frames all hold CR LF.
+// An editor may put a lone LF (or CR) into the model; the frame (and the
+// store, FieldStore::withCrLf) turn every lone CR or LF into CR LF, so it
+// goes out as 00 0D 00 0A. A reply's texts are put into the model with CR LF.
 
 // The record of input k as the page's controls give it (codes through the
 // tables, texts with CR LF line breaks, still whole).

@@ -3,6 +3,7 @@
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_record.h"
 #include "protocol/decoders.h"
+#include "store/field_store.h"
 
 namespace rtu::alarm {
 
@@ -43,9 +44,9 @@ void applyAlarmContentGroup(const Bytes& buffer, int firstRecord, int group, Fie
       applyCode(triggerEdgeCode(), reader.byteAt(s + kTriggerEdgeOffset), c.triggerEdge, model);
     applyCode(alarmModeCode(), reader.byteAt(s + kAlarmModeOffset), c.alarmMode, model);
     reader.setIndex(s + kMessageOffset);
-    model.setText(c.message, toCrLf(reader.readTextSlot(kMessageChars)));
+    model.setText(c.message, FieldStore::withCrLf(reader.readTextSlot(kMessageChars)));
     reader.setIndex(s + kApplianceOffset);
-    model.setText(c.appliances, toCrLf(reader.readTextSlot(kApplianceChars)));
+    model.setText(c.appliances, FieldStore::withCrLf(reader.readTextSlot(kApplianceChars)));
   }
   if (group == 1) {
     const auto [sensors, buttons] = decodeInputUse(reader.byteAt(firstRecord + kInputsPerGroup * kRecordSize));

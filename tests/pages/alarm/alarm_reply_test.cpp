@@ -223,6 +223,7 @@ TEST_F(AlarmReply, ThroughTheDispatcher) {
   Bytes shortened(reply.buffer.begin(), reply.buffer.end() - 1);
   dispatcher.receive(shortened);
   EXPECT_TRUE(asked.empty());
+  EXPECT_NE(dispatcher.state().status, kAlarmContentReplyKind);  // a waiting read does not end on it
   EXPECT_EQ(text(5, QStringLiteral("Text1(0)")), defaultAlarmMessage(33));
 
   dispatcher.receive(reply.buffer);
