@@ -140,7 +140,8 @@ void Dispatcher::receiveUnitReply() {
   } else if (kind == kVersionTextReply) {
     if (onVersion) onVersion(QString(), versionTextReplyText(d, bodyStart), true);
   } else if (const auto hook = hooks_.find(kind); hook != hooks_.end() && hook->second.apply) {
-    hook->second.apply(state_);
+    const auto apply = hook->second.apply;  // a copy: the applier may register hooks itself
+    apply(state_);
   }
 }
 

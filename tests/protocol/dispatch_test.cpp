@@ -27,6 +27,22 @@ class DispatchTest : public ::testing::Test {
     d.state().status = kReplyPending;
   }
 
+  struct TextCase {
+    std::string bytes;
+    QString text;
+  };
+
+  // Each datagram gives exactly its text to the sink and leaves ReplyStatus.
+  void expectTexts(std::vector<QString>& sink, const std::vector<TextCase>& cases) {
+    for (const TextCase& c : cases) {
+      sink.clear();
+      d.receive(hex(c.bytes));
+      ASSERT_EQ(sink.size(), 1u) << c.bytes;
+      EXPECT_EQ(sink[0], c.text) << c.bytes;
+      EXPECT_EQ(d.state().status, kReplyPending);
+    }
+  }
+
   struct Version {
     QString model;
     QString version;
@@ -123,33 +139,18 @@ TEST_F(DispatchTest, ServerNotice) {
 
 TEST_F(DispatchTest, MeasurementReport) {
   const QString head = QStringLiteral("测量参数返回：\r\n");
-  struct Case {
-    std::string bytes;
-    QString text;
-  };
-  const Case cases[] = {
+  expectTexts(reports, {
       {"56 13 91 23 45 67 8F 31 32 0A 33 99", head + "12\r\n3"},
       {"56 13 91 23 45 67 8F 99", head},
       {"56 13 91", head},
       {"50", head},
       {"50 41 0A", head + "A"},
       {"50 C4 E3 00", head + QChar(0xFFFD) + QChar(0xFFFD)},  // one character per byte, never a pair
-  };
-  for (const Case& c : cases) {
-    reports.clear();
-    d.receive(hex(c.bytes));
-    ASSERT_EQ(reports.size(), 1u) << c.bytes;
-    EXPECT_EQ(reports[0], c.text) << c.bytes;
-    EXPECT_EQ(d.state().status, kReplyPending);
-  }
+  });
 }
 
 TEST_F(DispatchTest, UnitText) {
-  struct Case {
-    std::string bytes;
-    QString text;
-  };
-  const Case cases[] = {
+  expectTexts(unitTexts, {
       {"46 13 91 23 45 67 8F 00 41 00 42 99", "AB"},
       {"46 13 91 23 45 67 8F 00 41 00 99", "A"},          // 3 bytes: one character, the last byte stays out
       {"46 13 91 23 45 67 8F 00 41 00 42 00 99", "AB"},    // 5 bytes: two
@@ -160,14 +161,7 @@ TEST_F(DispatchTest, UnitText) {
       {"40", ""},
       {"40 00 41", ""},
       {"40 00 41 00", "A"},
-  };
-  for (const Case& c : cases) {
-    unitTexts.clear();
-    d.receive(hex(c.bytes));
-    ASSERT_EQ(unitTexts.size(), 1u) << c.bytes;
-    EXPECT_EQ(unitTexts[0], c.text) << c.bytes;
-    EXPECT_EQ(d.state().status, kReplyPending);
-  }
+  });
 }
 
 TEST_F(DispatchTest, UnitReplySetsStatusAndBodyStart) {
