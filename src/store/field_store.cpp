@@ -1,6 +1,6 @@
 #include "store/field_store.h"
 
-#include "store/gb18030.h"
+#include "protocol/gbk.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ QString withoutBlanks(const QString& s) {
 // The text of `bytes` when it is a usable line: no NUL, valid GB18030.
 std::optional<QString> decodeLine(const QByteArray& bytes) {
   if (bytes.contains('\0')) return std::nullopt;
-  return gb18030::decode(bytes);
+  return fromGb18030(bytes.toStdString());
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) co
 
 bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) const {
   QByteArray bytes;
-  for (const QString& line : lines) bytes += gb18030::encode(line) + kCrLf;
+  for (const QString& line : lines) bytes += QByteArray::fromStdString(toGb18030(line)) + kCrLf;
   return writeBytes(fileName, bytes);
 }
 

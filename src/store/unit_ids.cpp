@@ -1,6 +1,6 @@
 #include "store/unit_ids.h"
 
-#include "store/gb18030.h"
+#include "protocol/gbk.h"
 
 #include <QFile>
 
@@ -14,6 +14,28 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 // A history longer than this is read only up to here.
 constexpr qint64 kMaxHistoryBytes = 8 * 1024 * 1024;
+
+// The history file's text. A line that does not decode or holds a NUL byte
+// is left out with its line end; the other lines stand as they are.
+QString historyText(const QByteArray& bytes) {
+  if (!bytes.contains('\0'))
+    if (auto all = fromGb18030(bytes.toStdString())) return *all;
+  QString text;
+  const qsizetype n = bytes.size();
+  qsizetype start = 0;
+  while (start < n) {
+    qsizetype end = start;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    qsizetype next = end;
+    if (next < n && bytes[next] == '\r') ++next;
+    if (next < n && bytes[next] == '\n' && (next == end || bytes[next - 1] == '\r')) ++next;
+    const QByteArray line = bytes.mid(start, end - start);
+    const auto decoded = line.contains('\0') ? std::nullopt : fromGb18030(line.toStdString());
+    if (decoded) text += *decoded + QString::fromLatin1(bytes.mid(end, next - end));
+    start = next;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -53,7 +75,7 @@ UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
 QStringList UnitIdHistory::loadHistory() {
   if (!store_.exists(kUnitIdHistoryFile)) store_.writeLine(kUnitIdHistoryFile, QString());
   const QByteArray bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
-  QStringList added = parseDeviceIdHistory(gb18030::decodeLenient(bytes));
+  QStringList added = parseDeviceIdHistory(historyText(bytes));
   const qsizetype room = kMaxUnitIdHistory - entries_.size();
   if (added.size() > room) added = added.mid(0, std::max<qsizetype>(room, 0));
   entries_ += added;

@@ -1,6 +1,6 @@
 #include "store/field_store.h"
 
-#include "store/gb18030.h"
+#include "protocol/gbk.h"
 #include "store_fixture.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ namespace {
 
 using testing::StoreTest;
 
-QByteArray gbk(const char* utf8) { return gb18030::encode(QString::fromUtf8(utf8)); }
+QByteArray gbk(const char* utf8) { return QByteArray::fromStdString(toGb18030(QString::fromUtf8(utf8))); }
 
 class FieldStoreTest : public StoreTest {};
 

@@ -1,6 +1,6 @@
 #include "store/main_window_fields.h"
 
-#include "store/gb18030.h"
+#include "protocol/gbk.h"
 #include "store_fixture.h"
 
 #include <QFile>
@@ -168,7 +168,7 @@ TEST_F(MainWindowStoreTest, FirstStartCreatesThe308FilesHoldingTheirDefaults) {
   EXPECT_EQ(bytesOf("Check1(0).cck"), "0\r\n");
   EXPECT_EQ(bytesOf("qk.cck"), QByteArray("\xC8\xAB\xB2\xBF\xB4\xF2\xBF\xAA\r\n"));  // 全部打开 in GBK
   for (const FieldSpec& f : mainWindowFields())
-    EXPECT_EQ(bytesOf(f.fileName), gb18030::encode(f.defaultValue) + "\r\n") << f.fileName.toStdString();
+    EXPECT_EQ(bytesOf(f.fileName), QByteArray::fromStdString(toGb18030(f.defaultValue)) + "\r\n") << f.fileName.toStdString();
 }
 
 TEST_F(MainWindowStoreTest, FirstStartShowsTheDefaults) {

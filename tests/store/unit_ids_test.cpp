@@ -73,6 +73,11 @@ TEST_F(UnitIdTest, StartReadsTheFilesAsTheyAre) {
   EXPECT_EQ(h.loadUnitId(), "555") << "an ID not in the history is shown, not listed";
   EXPECT_EQ(h.entries(), (QStringList{"123", "456", "789"}));
 
+  put("Combo1Data.cck", QByteArray("123\r\n\x81\r\n4\0" "5\r\n\xB6\xFE,456\n", 20));
+  UnitIdHistory damaged(store());
+  EXPECT_EQ(damaged.loadHistory(), (QStringList{"123", QString::fromUtf8("二"), "456"}))
+      << "lines that do not decode are left out";
+
   put("Combo1Data.cck", "");
   UnitIdHistory empty(store());
   EXPECT_EQ(empty.loadHistory(), QStringList{});
