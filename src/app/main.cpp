@@ -1,10 +1,18 @@
+#include "app/form1/main_window.h"
+#include "app/shell/app_context.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QString::fromUtf8("澜枢设置软件 V3.6  网络版"));
-  w.show();
+  // Group windows have no owner; the program ends with the main window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  rtu::AppContext ctx;
+  // Page builders (ctx.registerPage) and group-window designs
+  // (ctx.groups.setDesign) are registered here, before the main window.
+
+  rtu::MainWindow form1(ctx);
+  form1.show();
   return app.exec();
 }

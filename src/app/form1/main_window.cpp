@@ -1,0 +1,266 @@
+#include "app/form1/main_window.h"
+
+#include "app/form1/default_pages.h"
+#include "app/shell/bindings.h"
+#include "store/main_window_fields.h"
+#include "store/software_id.h"
+#include "store/unit_ids.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace rtu {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// Tab n (from 1) shows tabFrames[n - 1]; the eleventh is the exit tab.
+const char* const kTabFrames[] = {"Frame1", "Frame4", "Frame2",  "Frame3", "Frame5",
+                                  "Frame18", "Frame7", "Frame17", "Frame6", "Frame8"};
+
+struct Navigation {
+  const char* button;
+  const char* frame;
+  int tab;
+};
+
+// The sixteen navigation buttons: the page each shows and the tab it selects.
+const Navigation kNavigation[] = {
+    {"Command11", "Frame4", 2}, {"Command14", "Frame1", 1},  {"Command15", "Frame2", 3},  {"Command17", "Frame4", 2},
+    {"Command18", "Frame3", 4}, {"Command19", "Frame2", 3},  {"Command20", "Frame5", 5},  {"Command21", "Frame3", 4},
+    {"Command22", "Frame7", 6}, {"Command23", "Frame5", 5},  {"Command24", "Frame8", 7},  {"Command25", "Frame7", 6},
+    {"Command26", "Frame17", 8}, {"Command27", "Frame8", 7}, {"Command28", "Frame6", 9}, {"Command29", "Frame17", 8},
+};
+
+const QString kUnitId = QStringLiteral("Combo1");
+const QString kSoftwareId = QStringLiteral("Text19(20)");
+const QString kLamp = QStringLiteral("Shape1(0)");
+const QString kConnectionCaption = QStringLiteral("Label1(161)");
+
+}  // namespace
+
+const QStringList& MainWindow::frameNames() {
+  static const QStringList names = {"Frame1", "Frame2", "Frame3", "Frame4",  "Frame5",
+                                    "Frame6", "Frame7", "Frame8", "Frame17", "Frame18"};
+  return names;
+}
+
+const QStringList& MainWindow::tabCaptions() {
+  static const QStringList captions = {
+      u8(" 网络连接 "), u8(" 上网设置 "),   u8(" 遥控设置 "),         u8(" 定时设置 "),
+      u8(" 输出设置 "), u8(" 空调遥控 "),   u8("报警号码设置"),       u8("报警内容设置"),
+      u8("A/D转换（整体板）"), u8("A/D转换（分散板）"), u8(" 退    出 ")};
+  return captions;
+}
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(u8("澜枢设置软件 V3.6  网络版"));
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(0);
+
+  tabs_ = new QTabBar(central);
+  tabs_->setObjectName(QStringLiteral("TabStrip1"));
+  tabs_->setExpanding(false);
+  tabs_->setDrawBase(true);
+  for (const QString& caption : tabCaptions()) tabs_->addTab(caption);
+  layout->addWidget(tabs_);
+
+  scroll_ = new QScrollArea(central);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::StyledPanel);
+  pageArea_ = new QWidget;
+  pageArea_->setObjectName(QStringLiteral("PageArea"));
+  auto* stack = new QGridLayout(pageArea_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  for (const QString& name : frameNames()) {
+    auto* frame = new QWidget(pageArea_);
+    frame->setObjectName(name);
+    stack->addWidget(frame, 0, 0);
+    frames_.append(frame);
+  }
+  scroll_->setWidget(pageArea_);
+  layout->addWidget(scroll_, 1);
+  setCentralWidget(central);
+
+  ctx_.mainWindow = this;
+  ctx_.groups.setAnchor(this);
+
+  buildPages();
+  wireButtons();
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (!selectingFromCode_ && index >= 0) tabSelected(index);
+  });
+  // Clicking the tab that is already selected runs the handler too.
+  connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 0 && index == tabs_->currentIndex()) tabSelected(index);
+  });
+  connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
+
+  formLoad();
+}
+
+MainWindow::~MainWindow() {
+  if (ctx_.mainWindow == this) ctx_.mainWindow = nullptr;
+}
+
+QWidget* MainWindow::frame(const QString& name) const {
+  for (QWidget* f : frames_)
+    if (f->objectName() == name) return f;
+  return nullptr;
+}
+
+QString MainWindow::visibleFrame() const {
+  QString shown;
+  for (QWidget* f : frames_) {
+    if (f->isHidden()) continue;
+    if (!shown.isEmpty()) return QString();
+    shown = f->objectName();
+  }
+  return shown;
+}
+
+void MainWindow::buildPages() {
+  QSize largest;
+  for (QWidget* f : frames_) {
+    const QString name = f->objectName();
+    PageBuilder builder = ctx_.pageBuilder(name);
+    if (!builder) builder = defaultPageBuilder(name);
+    if (builder) builder(f, ctx_);
+    for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(f, ctx_);
+    largest = largest.expandedTo(f->sizeHint());
+  }
+  pageArea_->setMinimumSize(largest);
+
+  // As large as the largest page, within the screen.
+  QSize wanted = largest + QSize(40, tabs_->sizeHint().height() + 40);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+  resize(wanted);
+}
+
+void MainWindow::wireButtons() {
+  for (const Navigation& nav : kNavigation) {
+    if (auto* button = findChild<QAbstractButton*>(QLatin1String(nav.button))) {
+      const QString target = QLatin1String(nav.frame);
+      const int tab = nav.tab;
+      connect(button, &QAbstractButton::clicked, this, [this, target, tab] { navigate(target, tab); });
+    }
+  }
+  for (GroupFamily family : kGroupFamilies) {
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      if (auto* button = findChild<QAbstractButton*>(groupOpenerName(family, g)))
+        connect(button, &QAbstractButton::clicked, this, [this, family, g] { ctx_.groups.open(family, g); });
+    }
+  }
+  if (auto* button = findChild<QAbstractButton*>(QStringLiteral("Command106")))
+    connect(button, &QAbstractButton::clicked, &ctx_, [this] { ctx_.deleteAllUnitIds(); });
+  if (auto* button = findChild<QAbstractButton*>(QStringLiteral("Command32")))
+    connect(button, &QAbstractButton::clicked, this, &MainWindow::resetStoredFields);
+  if (auto* label = findChild<QLabel*>(QStringLiteral("Label3"))) label->installEventFilter(this);
+
+  unitIdBox_ = findChild<QComboBox*>(kUnitId);
+}
+
+void MainWindow::refreshUnitIdList() {
+  if (!unitIdBox_) return;
+  const QSignalBlocker block(unitIdBox_);
+  unitIdBox_->clear();
+  unitIdBox_->addItems(ctx_.unitIds.entries());
+  unitIdBox_->setEditText(ctx_.main.text(kUnitId));
+}
+
+void MainWindow::formLoad() {
+  showOnly(QStringLiteral("Frame1"), true);
+  ctx_.store.ensureFolder();
+  ctx_.loadUnitIds();
+  ctx_.main.setText(kSoftwareId, SoftwareId::load(ctx_.store));
+  ctx_.main.setText(kLamp, QStringLiteral("False"));
+  ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
+  ctx_.store.loadFields(mainWindowFields(), ctx_.main);
+  for (const OptionPair& pair : mainWindowOptionPairs()) applyOptionPairRule(ctx_.main, pair.first, pair.second);
+}
+
+void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
+  for (QWidget* f : frames_) {
+    if (!includeFrame18 && f->objectName() == QLatin1String("Frame18")) continue;
+    f->setVisible(f->objectName() == frameName);
+  }
+}
+
+void MainWindow::tabSelected(int index) {
+  const QString caption = tabs_->tabText(index);
+  const QStringList& captions = tabCaptions();
+  if (caption == captions.last()) {
+    exitProgram();
+    return;
+  }
+  const int tab = captions.indexOf(caption);
+  if (tab < 0 || tab >= 10) return;
+  showOnly(QLatin1String(kTabFrames[tab]), true);
+  if (tab == 1) {
+    ctx_.main.setText(QStringLiteral("Text19(3)"), ctx_.main.text(kUnitId));
+  } else if (tab == 2 || tab == 5) {
+    ctx_.main.setText(QStringLiteral("Label1(79)"), QString());
+    ctx_.main.setText(QStringLiteral("Label1(80)"), QString());
+  }
+  ctx_.groups.closeMeasurementWindow();
+  ctx_.groups.closeRelayCommandWindows();
+}
+
+void MainWindow::navigate(const QString& frameName, int tabNumber) {
+  showOnly(frameName, false);
+  selectingFromCode_ = true;
+  tabs_->setCurrentIndex(tabNumber - 1);
+  selectingFromCode_ = false;
+}
+
+void MainWindow::exitProgram() {
+  if (ending_) return;
+  ctx_.beginExit();  // the link closes its socket
+  ctx_.rememberUnitId(RememberForm::Full);
+  endProgram();
+}
+
+void MainWindow::resetStoredFields() {
+  deleteAllStoredFiles(ctx_.store);
+  formLoad();
+}
+
+void MainWindow::endProgram() {
+  if (ending_) return;
+  ending_ = true;
+  ctx_.beginExit();
+  ctx_.groups.closeAll();
+  ctx_.quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The close box ends the program and saves nothing.
+  endProgram();
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Label3")) {
+    if (auto* hint = findChild<QWidget*>(QStringLiteral("Label48(0)"))) hint->hide();
+    static_cast<QWidget*>(watched)->hide();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace rtu

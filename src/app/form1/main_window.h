@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/shell/app_context.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QComboBox;
+class QScrollArea;
+class QTabBar;
+
+namespace rtu {
+
+// Form1 "澜枢设置软件 V3.6  网络版": the tab strip TabStrip1 over the ten page
+// containers, start-up, page navigation, the unit-ID box, reset and exit.
+// Made after the page builders and window designs are registered in `ctx`.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The ten page containers in the order their visibility is set.
+  static const QStringList& frameNames();
+  // The eleven tab captions, blanks included; the last is the exit tab.
+  static const QStringList& tabCaptions();
+
+  QTabBar* tabStrip() const { return tabs_; }
+  QWidget* frame(const QString& name) const;
+  // The one visible page container's name ("" if none or several).
+  QString visibleFrame() const;
+
+  // Form1.Form_Load: runs at construction and again from the reset.
+  void formLoad();
+  // The tab strip's click: acts by the caption of tab `index` (from 0).
+  void tabSelected(int index);
+  // A navigation button: shows `frameName` and selects tab `tabNumber`
+  // (from 1) without running the tab strip's handler.
+  void navigate(const QString& frameName, int tabNumber);
+  // The exit tab: closes the link's socket, runs RememberUnitId (both steps)
+  // and ends the program with every window.
+  void exitProgram();
+  // "恢复出厂设置参数": deletes every stored file and runs the start-up again.
+  void resetStoredFields();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildPages();
+  void wireButtons();
+  void refreshUnitIdList();
+  void showOnly(const QString& frameName, bool includeFrame18);
+  void endProgram();
+
+  AppContext& ctx_;
+  QTabBar* tabs_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* pageArea_ = nullptr;
+  QList<QWidget*> frames_;
+  QComboBox* unitIdBox_ = nullptr;
+  bool selectingFromCode_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace rtu

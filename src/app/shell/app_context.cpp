@@ -1,0 +1,56 @@
+#include "app/shell/app_context.h"
+
+#include <QCoreApplication>
+
+namespace rtu {
+
+AppContext::AppContext(const QString& folder, QObject* parent)
+    : QObject(parent), store(folder),
+      main(this),
+      unitIds(store),
+      groups(*this),
+      quit([] { QCoreApplication::exit(0); }) {
+  main.setObjectName(QStringLiteral("Form1"));
+}
+
+AppContext::~AppContext() = default;
+
+void AppContext::registerPage(const QString& frameName, PageBuilder builder) { pages_[frameName] = std::move(builder); }
+
+PageBuilder AppContext::pageBuilder(const QString& frameName) const {
+  auto it = pages_.find(frameName);
+  return it == pages_.end() ? PageBuilder() : it->second;
+}
+
+void AppContext::registerPageExtension(const QString& frameName, PageBuilder extension) {
+  extensions_[frameName].push_back(std::move(extension));
+}
+
+std::vector<PageBuilder> AppContext::pageExtensions(const QString& frameName) const {
+  auto it = extensions_.find(frameName);
+  return it == extensions_.end() ? std::vector<PageBuilder>() : it->second;
+}
+
+void AppContext::beginExit() {
+  if (exiting_) return;
+  exiting_ = true;
+  emit programEnding();
+}
+
+void AppContext::loadUnitIds() {
+  unitIds.loadHistory();
+  main.setText(QStringLiteral("Combo1"), unitIds.loadUnitId());
+  emit historyChanged();
+}
+
+void AppContext::rememberUnitId(RememberForm form) {
+  if (unitIds.remember(main.text(QStringLiteral("Combo1")), form)) emit historyChanged();
+}
+
+void AppContext::deleteAllUnitIds() {
+  unitIds.forgetAll();
+  main.setText(QStringLiteral("Combo1"), QString());
+  emit historyChanged();
+}
+
+}  // namespace rtu

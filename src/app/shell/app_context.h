@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/shell/group_windows.h"
+#include "protocol/dispatch.h"
+#include "store/field_model.h"
+#include "store/field_store.h"
+#include "store/unit_ids.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QWidget>
+
+namespace rtu {
+
+class AppContext;
+class ServerLink;         // src/app/link
+class TransactionRunner;  // src/app/link
+
+// Fills one page container of the main window ("Frame1" .. "Frame8",
+// "Frame17", "Frame18") with its controls, bound to ctx.main.
+using PageBuilder = std::function<void(QWidget* frame, AppContext& ctx)>;
+
+// Everything the windows share while the program runs. main() makes one,
+// registers page builders and window designs, then makes the main window.
+class AppContext : public QObject {
+  Q_OBJECT
+ public:
+  explicit AppContext(const QString& folder = FieldStore::defaultFolder(), QObject* parent = nullptr);
+  ~AppContext() override;
+
+  FieldStore store;
+  // The main window's values, stored and unstored, by control name.
+  FieldModel main;
+  // UnitId's bookkeeping; its entries() are DeviceIdHistory, the list of
+  // the unit-ID box "Combo1", first entry first.
+  UnitIdHistory unitIds;
+  // The data-arrival dispatch.
+  Dispatcher dispatcher;
+  // The group windows and Form2.
+  GroupWindowRegistry groups;
+
+  // Set by the server link when it exists.
+  ServerLink* link = nullptr;
+  TransactionRunner* transactions = nullptr;
+
+  // The main window, once made.
+  QPointer<QWidget> mainWindow;
+
+  // Ends the event loop; tests replace it.
+  std::function<void()> quit;
+
+  // Page builders by page container name; a registered builder replaces
+  // the plain default page. Register before the main window is made.
+  void registerPage(const QString& frameName, PageBuilder builder);
+  PageBuilder pageBuilder(const QString& frameName) const;
+  // Runs after the page is built (by its registered builder or the default
+  // one), e.g. to connect a page's buttons found by their names. Several
+  // may be registered for one page; they run in order.
+  void registerPageExtension(const QString& frameName, PageBuilder extension);
+  std::vector<PageBuilder> pageExtensions(const QString& frameName) const;
+
+  // RememberUnitId with UnitId as "Combo1" holds it now: writes it as the
+  // one line of "Combo1.cck"; the full form also appends an ID not yet
+  // listed (exact comparison) and rewrites "Combo1Data.cck".
+  void rememberUnitId(RememberForm form = RememberForm::Full);
+  // Reads the history file ("Combo1Data.cck", made with one empty line when
+  // missing) and appends its entries to the list; then the last unit ID
+  // ("Combo1.cck", likewise) into "Combo1". Start-up steps 3 and 4.
+  void loadUnitIds();
+  // "删除列表中所有ID": deletes both unit-ID files, empties the list and UnitId.
+  void deleteAllUnitIds();
+
+  // The program is ending (the exit tab or the main window's close box):
+  // waiting operations give up at once and run nothing more.
+  bool exiting() const { return exiting_; }
+  // Marks the program as ending and, the first time, emits programEnding().
+  void beginExit();
+
+ signals:
+  // The program ends now: the link closes its socket and stops its timers.
+  void programEnding();
+  // The unit-ID list changed (the unit-ID box's list follows it).
+  void historyChanged();
+
+ private:
+  std::map<QString, PageBuilder> pages_;
+  std::map<QString, std::vector<PageBuilder>> extensions_;
+  bool exiting_ = false;
+};
+
+}  // namespace rtu

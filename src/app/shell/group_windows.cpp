@@ -1,0 +1,259 @@
+#include "app/shell/group_windows.h"
+
+#include "app/shell/app_context.h"
+#include "app/shell/measurement_window.h"
+#include "app/shell/twips.h"
+#include "app/shell/window_guard.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace rtu {
+namespace {
+
+struct FamilyTable {
+  int firstForm;
+  const char* captionTail;  // UTF-8
+  std::array<int, 7> openers;
+  const char* page;
+  TwipsOffset offset;
+};
+
+const FamilyTable& table(GroupFamily family) {
+  static const FamilyTable relay{4, "路继电器设置", {4, 9, 65, 66, 67, 68, 69}, "Frame2", {1100, 0}};
+  static const FamilyTable timers{11, "路继电器定时控制", {70, 71, 72, 73, 74, 75, 76}, "Frame3", {500, 1800}};
+  static const FamilyTable outputs{18, "路继电器输出设置", {77, 78, 79, 80, 81, 82, 83}, "Frame5", {1500, 1000}};
+  static const FamilyTable alarms{25, "路报警内容设置", {56, 57, 58, 59, 60, 61, 84}, "Frame17", {100, 1000}};
+  switch (family) {
+    case GroupFamily::RelayCommands: return relay;
+    case GroupFamily::RelayTimers: return timers;
+    case GroupFamily::RelayOutputs: return outputs;
+    case GroupFamily::AlarmContents: return alarms;
+  }
+  return relay;
+}
+
+bool validGroup(int group) { return group >= kFirstWindowGroup && group <= kLastWindowGroup; }
+
+// The stand-in of a family whose design is not built yet: a plain window
+// with its caption and the return button; it loads and stores nothing.
+class PlainDesign : public GroupWindowDesign {
+ public:
+  using GroupWindowDesign::GroupWindowDesign;
+
+  void loadModel(int, FieldModel&, AppContext&) override {}
+
+  QWidget* createWindow(int group, FieldModel&, AppContext&) override {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(window);
+    auto* title = new QLabel(caption(group), window);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title, 1);
+    auto* back = new QPushButton(QString::fromUtf8("返       回"), window);
+    back->setObjectName(QStringLiteral("Command1"));
+    layout->addWidget(back, 0, Qt::AlignHCenter);
+    QObject::connect(back, &QPushButton::clicked, window, &QWidget::close);
+    window->resize(420, 220);
+    return window;
+  }
+};
+
+}  // namespace
+
+QString groupWindowName(GroupFamily family, int group) {
+  return QStringLiteral("Form") + QString::number(table(family).firstForm + group - kFirstWindowGroup);
+}
+
+QString groupWindowCaption(GroupFamily family, int group) {
+  const int first = 8 * group - 7;
+  const int last = 8 * group;
+  return QString::number(first) + QStringLiteral("--") + QString::number(last) +
+         QString::fromUtf8(table(family).captionTail);
+}
+
+QString groupOpenerName(GroupFamily family, int group) {
+  if (!validGroup(group)) return {};
+  return QStringLiteral("Command") + QString::number(table(family).openers[group - kFirstWindowGroup]);
+}
+
+QString groupOpenerPage(GroupFamily family) { return QString::fromLatin1(table(family).page); }
+
+TwipsOffset groupWindowOffset(GroupFamily family) { return table(family).offset; }
+
+GroupWindowRegistry::GroupWindowRegistry(AppContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {
+  for (GroupFamily family : kGroupFamilies) designs_[family] = std::make_shared<PlainDesign>(family);
+}
+
+GroupWindowRegistry::~GroupWindowRegistry() {
+  // Windows have no parent: they go with the registry.
+  for (auto& [key, instance] : instances_) {
+    delete instance.window.data();
+    delete instance.model.data();
+  }
+  delete measurement_.data();
+}
+
+void GroupWindowRegistry::setDesign(std::shared_ptr<GroupWindowDesign> design) {
+  if (design) designs_[design->family()] = std::move(design);
+}
+
+GroupWindowDesign& GroupWindowRegistry::design(GroupFamily family) const { return *designs_.at(family); }
+
+GroupWindowRegistry::Instance* GroupWindowRegistry::find(GroupFamily family, int group) {
+  auto it = instances_.find({family, group});
+  if (it == instances_.end() || !it->second.model) return nullptr;
+  return &it->second;
+}
+
+const GroupWindowRegistry::Instance* GroupWindowRegistry::find(GroupFamily family, int group) const {
+  auto it = instances_.find({family, group});
+  if (it == instances_.end() || !it->second.model) return nullptr;
+  return &it->second;
+}
+
+GroupWindowRegistry::Instance& GroupWindowRegistry::load(GroupFamily family, int group) {
+  if (Instance* existing = find(family, group)) return *existing;
+  Instance& instance = instances_[{family, group}];
+  instance = Instance{};
+  auto* model = new FieldModel(this);
+  model->setObjectName(groupWindowName(family, group));
+  instance.model = model;
+  design(family).loadModel(group, *model, ctx_);
+  return instance;
+}
+
+FieldModel* GroupWindowRegistry::model(GroupFamily family, int group) {
+  if (!validGroup(group)) return nullptr;
+  return load(family, group).model;
+}
+
+FieldModel* GroupWindowRegistry::loadedModel(GroupFamily family, int group) const {
+  const Instance* instance = find(family, group);
+  return instance ? instance->model.data() : nullptr;
+}
+
+GroupModelResolver GroupWindowRegistry::resolver(GroupFamily family) {
+  return [this, family](int group) -> FieldModel* {
+    if (group == 1) return &ctx_.main;
+    return model(family, group);
+  };
+}
+
+QWidget* GroupWindowRegistry::window(GroupFamily family, int group) const {
+  const Instance* instance = find(family, group);
+  return instance ? instance->window.data() : nullptr;
+}
+
+bool GroupWindowRegistry::isShown(GroupFamily family, int group) const {
+  const QWidget* w = window(family, group);
+  return w && w->isVisible();
+}
+
+QWidget* GroupWindowRegistry::open(GroupFamily family, int group) {
+  if (!validGroup(group)) return nullptr;
+  Instance& instance = load(family, group);
+  GroupWindowDesign& d = design(family);
+  if (!instance.window) {
+    QWidget* w = d.createWindow(group, *instance.model, ctx_);
+    w->setObjectName(groupWindowName(family, group));
+    w->setWindowTitle(d.caption(group));
+    // The model lives as long as its window, which may outlive its closing
+    // while one of its operations still runs.
+    instance.model->setParent(w);
+    w->installEventFilter(this);
+    instance.window = w;
+    emit windowCreated(family, group, w);
+  }
+  QWidget* w = instance.window;
+  const TwipsOffset offset = d.offset();
+  placeAtOffset(w, anchor_, offset.top, offset.left);
+  w->show();
+  w->raise();
+  w->activateWindow();
+  placeAtOffset(w, anchor_, offset.top, offset.left);
+
+  if (family == GroupFamily::RelayCommands) {
+    closeRelayCommandWindows(group);
+    ctx_.main.setText(QStringLiteral("Label1(79)"), QString());
+    ctx_.main.setText(QStringLiteral("Label1(80)"), QString());
+    instance.model->setText(QStringLiteral("Label3"), QString());
+    closeMeasurementWindow();
+  }
+  return w;
+}
+
+void GroupWindowRegistry::discard(Instance& instance) {
+  QPointer<QWidget> w = instance.window;
+  QPointer<FieldModel> m = instance.model;
+  instance = Instance{};
+  if (w) {
+    w->removeEventFilter(this);
+    closeWindowSafely(w);  // takes its model with it
+  } else if (m) {
+    m->deleteLater();
+  }
+}
+
+void GroupWindowRegistry::close(GroupFamily family, int group) {
+  if (Instance* instance = find(family, group)) discard(*instance);
+}
+
+void GroupWindowRegistry::closeRelayCommandWindows(int exceptGroup) {
+  for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+    if (g == exceptGroup) continue;
+    // A window loaded hidden by a reply counts as open too.
+    if (Instance* instance = find(GroupFamily::RelayCommands, g)) discard(*instance);
+  }
+}
+
+void GroupWindowRegistry::closeAll() {
+  closeMeasurementWindow();
+  for (auto& [key, instance] : instances_) discard(instance);
+}
+
+MeasurementWindow* GroupWindowRegistry::measurementWindow() const { return measurement_.data(); }
+
+MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, double leftTwips) {
+  if (!measurement_) {
+    measurement_ = new MeasurementWindow;
+    measurement_->installEventFilter(this);
+  }
+  placeAtOffset(measurement_, anchor_, topTwips, leftTwips);
+  measurement_->show();
+  measurement_->raise();
+  measurement_->activateWindow();
+  placeAtOffset(measurement_, anchor_, topTwips, leftTwips);
+  return measurement_;
+}
+
+void GroupWindowRegistry::closeMeasurementWindow() {
+  QPointer<MeasurementWindow> w = measurement_;
+  measurement_ = nullptr;
+  if (w) {
+    w->removeEventFilter(this);
+    closeWindowSafely(w);
+  }
+}
+
+bool GroupWindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    // The window's close box or its return button: it closes for good.
+    if (watched == measurement_.data()) {
+      closeMeasurementWindow();
+      return false;
+    }
+    for (auto& [key, instance] : instances_) {
+      if (instance.window && watched == instance.window.data()) {
+        discard(instance);
+        break;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace rtu

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "store/field_model.h"
+#include "store/field_spec.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+#include <QWidget>
+
+namespace rtu {
+
+class AppContext;
+class MeasurementWindow;
+
+// The four kinds of group window, each with one window per ChannelGroup 2 to 8.
+enum class GroupFamily {
+  RelayCommands,   // Form4 .. Form10
+  RelayTimers,     // Form11 .. Form17
+  RelayOutputs,    // Form18 .. Form24
+  AlarmContents,   // Form25 .. Form31
+};
+
+inline constexpr int kFirstWindowGroup = 2;
+inline constexpr int kLastWindowGroup = 8;
+inline constexpr GroupFamily kGroupFamilies[] = {GroupFamily::RelayCommands, GroupFamily::RelayTimers,
+                                                 GroupFamily::RelayOutputs, GroupFamily::AlarmContents};
+
+// "Form4" for the relay commands of group 2 ... "Form31" for the alarm contents of group 8.
+QString groupWindowName(GroupFamily family, int group);
+// "9--16路继电器设置", "57--64路报警内容设置", ...
+QString groupWindowCaption(GroupFamily family, int group);
+// The opener on the main window: "Command4", "Command70", "Command84", ...
+QString groupOpenerName(GroupFamily family, int group);
+// The page of the main window that carries the family's openers: "Frame2", "Frame3", "Frame5", "Frame17".
+QString groupOpenerPage(GroupFamily family);
+// Where the family's windows stand, in twips from the main window's top-left corner.
+struct TwipsOffset {
+  double top = 0;
+  double left = 0;
+};
+TwipsOffset groupWindowOffset(GroupFamily family);
+
+// A window design: how one family's windows are made. The issue that builds
+// a family registers its design with GroupWindowRegistry::setDesign().
+class GroupWindowDesign {
+ public:
+  explicit GroupWindowDesign(GroupFamily family) : family_(family) {}
+  virtual ~GroupWindowDesign() = default;
+
+  GroupFamily family() const { return family_; }
+
+  // Fills a new window's model: loads its stored fields from ctx.store
+  // (missing files written with their defaults). Runs once per loading,
+  // before the window exists, also for a window loaded hidden by a reply.
+  virtual void loadModel(int group, FieldModel& model, AppContext& ctx) = 0;
+
+  // Creates the top-level window (no parent) with its widgets bound to
+  // `model`; its return button calls close() on the window, which the
+  // registry turns into closing the group window. The registry sets the
+  // objectName ("Form4"), the caption and the place.
+  virtual QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) = 0;
+
+  virtual QString caption(int group) const { return groupWindowCaption(family_, group); }
+  virtual TwipsOffset offset() const { return groupWindowOffset(family_); }
+
+ private:
+  GroupFamily family_;
+};
+
+// The 28 group windows and the measurement window Form2: each exists at
+// most once. A window is either not loaded, loaded hidden (only its model:
+// a reply applier filled it), or loaded with its window (shown, or hidden).
+class GroupWindowRegistry : public QObject {
+  Q_OBJECT
+ public:
+  explicit GroupWindowRegistry(AppContext& ctx, QObject* parent = nullptr);
+  ~GroupWindowRegistry() override;
+
+  // The main window, from which the windows are placed.
+  void setAnchor(QWidget* mainWindow) { anchor_ = mainWindow; }
+  QWidget* anchor() const { return anchor_; }
+
+  // Registers a family's design (replacing the plain stand-in window).
+  void setDesign(std::shared_ptr<GroupWindowDesign> design);
+  GroupWindowDesign& design(GroupFamily family) const;
+
+  // The model of a group window, loading the window hidden (load first) when
+  // it is not loaded. nullptr for a group outside 2 to 8.
+  FieldModel* model(GroupFamily family, int group);
+  // The model of a loaded window, or nullptr; never loads.
+  FieldModel* loadedModel(GroupFamily family, int group) const;
+  // For reply appliers: group 1 gives the main window's model, 2 to 8 the
+  // group window's (loaded hidden when needed), anything else nullptr.
+  GroupModelResolver resolver(GroupFamily family);
+
+  bool isLoaded(GroupFamily family, int group) const { return loadedModel(family, group) != nullptr; }
+  // The window of a loaded group, if its window has been made; nullptr otherwise.
+  QWidget* window(GroupFamily family, int group) const;
+  bool isShown(GroupFamily family, int group) const;
+
+  // The opener: shows the window modeless (making it first when needed, with
+  // the values its model holds), moves it to its family's offset, and for the
+  // relay commands closes the six other relay-command windows, empties the
+  // send-status lines and closes Form2.
+  QWidget* open(GroupFamily family, int group);
+
+  // Closes a group window; its edits are gone and the next loading reads the
+  // store again. A window whose operation still runs is hidden now and
+  // destroyed when that operation returns.
+  void close(GroupFamily family, int group);
+  // Closes Form4 .. Form10 in order, leaving `exceptGroup` open.
+  void closeRelayCommandWindows(int exceptGroup = 0);
+  // Closes every group window and Form2 (end of the program).
+  void closeAll();
+
+  // Form2: nullptr while it is closed.
+  MeasurementWindow* measurementWindow() const;
+  // Shows Form2 (made when closed, brought forward when open) and places it
+  // at the given offset from the main window, in twips.
+  MeasurementWindow* openMeasurementWindow(double topTwips, double leftTwips);
+  void closeMeasurementWindow();
+
+ signals:
+  // A group window was made (by an opener); designs and tests can hook here.
+  void windowCreated(rtu::GroupFamily family, int group, QWidget* window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Instance {
+    QPointer<FieldModel> model;
+    QPointer<QWidget> window;
+  };
+  using Key = std::pair<GroupFamily, int>;
+
+  Instance* find(GroupFamily family, int group);
+  const Instance* find(GroupFamily family, int group) const;
+  Instance& load(GroupFamily family, int group);
+  void discard(Instance& instance);
+
+  AppContext& ctx_;
+  QPointer<QWidget> anchor_;
+  std::map<GroupFamily, std::shared_ptr<GroupWindowDesign>> designs_;
+  std::map<Key, Instance> instances_;
+  QPointer<MeasurementWindow> measurement_;
+};
+
+}  // namespace rtu
