@@ -1,0 +1,411 @@
+// The binding layer, the window guard and the group-window registry, without
+// the main window.
+#include "app/shell/app_context.h"
+#include "app/shell/bindings.h"
+#include "app/shell/lamp.h"
+#include "app/shell/measurement_window.h"
+#include "app/shell/page_kit.h"
+#include "app/shell/twips.h"
+#include "app/shell/window_guard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace rtu {
+namespace {
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// ---------------------------------------------------------------- bindings
+
+TEST(Bindings, ModelValueGoesToWidgetAndUserEditsComeBackOnce) {
+  QWidget page;
+  FieldModel model;
+  model.setText("Text19(3)", "123");
+  QLineEdit* edit = makeLineEdit(&page, "Text19(3)", &model);
+  EXPECT_EQ(edit->text(), "123");
+
+  QSignalSpy changes(&model, &FieldModel::valueChanged);
+  edit->setText("456");
+  EXPECT_EQ(model.text("Text19(3)"), "456");
+  EXPECT_EQ(changes.count(), 1);
+
+  model.setText("Text19(3)", "789");
+  EXPECT_EQ(edit->text(), "789");
+  EXPECT_EQ(changes.count(), 2);  // no echo from the widget
+}
+
+TEST(Bindings, DesignValueSeedsAModelThatHasNone) {
+  QWidget page;
+  FieldModel model;
+  QPushButton* button = makeButton(&page, "Command40", QString::fromUtf8("连接网络"));
+  bind(button, model);
+  EXPECT_EQ(model.text("Command40"), QString::fromUtf8("连接网络"));
+  model.setText("Command40", QString::fromUtf8("断开网络"));
+  EXPECT_EQ(button->text(), QString::fromUtf8("断开网络"));
+}
+
+TEST(Bindings, MultiLineBoxKeepsCrLfInTheModel) {
+  QWidget page;
+  FieldModel model;
+  QPlainTextEdit* edit = makeMultiLine(&page, "Text21(0)", &model);
+  model.setText("Text21(0)", "ABC\r\nDEF");
+  EXPECT_EQ(edit->toPlainText(), "ABC\nDEF");
+  edit->setPlainText("one\ntwo");
+  EXPECT_EQ(model.text("Text21(0)"), "one\r\ntwo");
+}
+
+TEST(Bindings, EditableComboFollowsItsTextNotItsList) {
+  QWidget page;
+  FieldModel model;
+  QComboBox* combo = makeComboBox(&page, "Combo2(1)", {"30", "180"}, &model);
+  model.setText("Combo2(1)", "not listed");
+  EXPECT_EQ(combo->currentText(), "not listed");
+  EXPECT_EQ(combo->count(), 2);
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(model.text("Combo2(1)"), "180");
+  // Enter in the box never adds the typed text to the list.
+  combo->setEditText("typed");
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(combo->count(), 2);
+  EXPECT_EQ(model.text("Combo2(1)"), "typed");
+}
+
+TEST(Bindings, CheckBoxReadsNumbersWithBlanks) {
+  QWidget page;
+  FieldModel model;
+  model.setText("Check1(5)", " 1 ");
+  QCheckBox* box = makeCheckBox(&page, "Check1(5)", "x", &model);
+  EXPECT_TRUE(box->isChecked());
+  box->setChecked(false);
+  EXPECT_EQ(model.text("Check1(5)"), "0");
+}
+
+struct PairCase {
+  const char* first;
+  const char* second;
+  bool firstChecked;
+  bool secondChecked;
+};
+
+class OptionPairRule : public ::testing::TestWithParam<PairCase> {};
+
+// The option loaded second wins when both say True; both False leaves neither.
+TEST_P(OptionPairRule, LoadedValuesFollowThePairRule) {
+  const PairCase c = GetParam();
+  QWidget page;
+  FieldModel model;
+  QRadioButton* a = nullptr;
+  QRadioButton* b = nullptr;
+  makeOptionPair(a, b, &page, "Option9(2)", "a", "Option10(2)", "b", &model);
+  model.setText("Option9(2)", c.first);
+  model.setText("Option10(2)", c.second);
+  EXPECT_EQ(a->isChecked(), c.firstChecked);
+  EXPECT_EQ(b->isChecked(), c.secondChecked);
+  EXPECT_EQ(model.option("Option9(2)"), c.firstChecked);
+  EXPECT_EQ(model.option("Option10(2)"), c.secondChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, OptionPairRule,
+                         ::testing::Values(PairCase{"True", "False", true, false}, PairCase{"False", "True", false, true},
+                                           PairCase{"True", "True", false, true},
+                                           PairCase{"False", "False", false, false}));
+
+TEST(Bindings, SelectingOneOptionClearsItsPartnerOnly) {
+  QWidget page;
+  FieldModel model;
+  QRadioButton *a, *b, *c, *d;
+  makeOptionPair(a, b, &page, "Option9(0)", "a", "Option10(0)", "b", &model);
+  makeOptionPair(c, d, &page, "Option11", "c", "Option12", "d", &model);
+  model.setOption("Option9(0)", true);
+  model.setOption("Option11", true);
+  b->click();
+  EXPECT_FALSE(model.option("Option9(0)"));
+  EXPECT_TRUE(model.option("Option10(0)"));
+  EXPECT_TRUE(model.option("Option11"));  // the other pair is untouched
+  b->click();                              // clicking the selected one keeps it
+  EXPECT_TRUE(model.option("Option10(0)"));
+}
+
+TEST(Bindings, PairRuleOnValuesAlone) {
+  FieldModel model;
+  model.setOption("Option11", true);
+  model.setOption("Option12", true);
+  applyOptionPairRule(model, "Option11", "Option12");
+  EXPECT_FALSE(model.option("Option11"));
+  EXPECT_TRUE(model.option("Option12"));
+}
+
+TEST(Bindings, LampShowsRaysOnlyWhenLit) {
+  FieldModel model;
+  LampWidget lamp("Shape1(0)", "Line20");
+  bind(&lamp, model);
+  model.setText("Shape1(0)", "True");
+  EXPECT_TRUE(lamp.isLit());
+  for (int k = 0; k < 8; ++k) EXPECT_FALSE(lamp.findChild<QWidget*>(indexed("Line20", k))->isHidden()) << k;
+  model.setText("Shape1(0)", "False");
+  EXPECT_FALSE(lamp.isLit());
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(lamp.findChild<QWidget*>(indexed("Line20", k))->isHidden()) << k;
+}
+
+TEST(Bindings, WidgetMayGoBeforeItsModelAndTheModelBeforeItsWidget) {
+  FieldModel model;
+  {
+    QLineEdit edit;
+    edit.setObjectName("Text3");
+    bind(&edit, model);
+  }
+  model.setText("Text3", "after the widget");  // must not touch the dead widget
+  QLineEdit edit;
+  edit.setObjectName("Text4");
+  {
+    FieldModel shortLived;
+    bind(&edit, shortLived);
+  }
+  edit.setText("after the model");
+  SUCCEED();
+}
+
+TEST(Twips, ConvertWithTheLogicalDpi) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(twipsToPixelsX(1440), qRound(screen->logicalDotsPerInchX()));
+  EXPECT_EQ(twipsToPixelsY(2880), qRound(2 * screen->logicalDotsPerInchY()));
+  EXPECT_EQ(twipsToPixelsX(0), 0);
+}
+
+// ---------------------------------------------------------- window guard
+
+TEST(WindowGuard, ClosingABusyWindowHidesItAndDisposesOfItAfterTheOperation) {
+  QPointer<QWidget> window = new QWidget;
+  window->show();
+  {
+    WindowOperation op(window);
+    EXPECT_FALSE(op.windowClosed());
+    closeWindowSafely(window);
+    EXPECT_TRUE(op.windowClosed());
+    EXPECT_TRUE(window->isHidden());
+    flushDeletes();
+    ASSERT_FALSE(window.isNull());  // still there under the running operation
+    closeWindowSafely(window);      // twice is harmless
+  }
+  flushDeletes();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST(WindowGuard, NestedOperationsKeepTheWindowUntilTheOuterOneEnds) {
+  QPointer<QWidget> window = new QWidget;
+  auto outer = std::make_unique<WindowOperation>(window);
+  {
+    WindowOperation inner(window);
+    closeWindowSafely(window);
+  }
+  flushDeletes();
+  EXPECT_FALSE(window.isNull());
+  EXPECT_TRUE(outer->windowClosed());
+  outer.reset();
+  flushDeletes();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST(WindowGuard, IdleWindowGoesAtOnce) {
+  QPointer<QWidget> window = new QWidget;
+  EXPECT_FALSE(windowBusy(window));
+  closeWindowSafely(window);
+  flushDeletes();
+  EXPECT_TRUE(window.isNull());
+  closeWindowSafely(nullptr);
+}
+
+// ---------------------------------------------------------------- registry
+
+TEST(GroupWindowNames, TablesOfTheFourFamilies) {
+  struct Row {
+    GroupFamily family;
+    int group;
+    const char* form;
+    const char* caption;
+    const char* opener;
+    const char* page;
+  };
+  const Row rows[] = {
+      {GroupFamily::RelayCommands, 2, "Form4", "9--16路继电器设置", "Command4", "Frame2"},
+      {GroupFamily::RelayCommands, 3, "Form5", "17--24路继电器设置", "Command9", "Frame2"},
+      {GroupFamily::RelayCommands, 4, "Form6", "25--32路继电器设置", "Command65", "Frame2"},
+      {GroupFamily::RelayCommands, 8, "Form10", "57--64路继电器设置", "Command69", "Frame2"},
+      {GroupFamily::RelayTimers, 2, "Form11", "9--16路继电器定时控制", "Command70", "Frame3"},
+      {GroupFamily::RelayTimers, 8, "Form17", "57--64路继电器定时控制", "Command76", "Frame3"},
+      {GroupFamily::RelayOutputs, 2, "Form18", "9--16路继电器输出设置", "Command77", "Frame5"},
+      {GroupFamily::RelayOutputs, 6, "Form22", "41--48路继电器输出设置", "Command81", "Frame5"},
+      {GroupFamily::AlarmContents, 2, "Form25", "9--16路报警内容设置", "Command56", "Frame17"},
+      {GroupFamily::AlarmContents, 7, "Form30", "49--56路报警内容设置", "Command61", "Frame17"},
+      {GroupFamily::AlarmContents, 8, "Form31", "57--64路报警内容设置", "Command84", "Frame17"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(groupWindowName(r.family, r.group), r.form);
+    EXPECT_EQ(groupWindowCaption(r.family, r.group), QString::fromUtf8(r.caption));
+    EXPECT_EQ(groupOpenerName(r.family, r.group), r.opener);
+    EXPECT_EQ(groupOpenerPage(r.family), r.page);
+  }
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayCommands).top, 1100);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayCommands).left, 0);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayTimers).top, 500);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayTimers).left, 1800);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayOutputs).top, 1500);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::RelayOutputs).left, 1000);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::AlarmContents).top, 100);
+  EXPECT_EQ(groupWindowOffset(GroupFamily::AlarmContents).left, 1000);
+}
+
+// A design like the ones the window issues register: one stored text box.
+class TextDesign : public GroupWindowDesign {
+ public:
+  using GroupWindowDesign::GroupWindowDesign;
+  int loads = 0;
+  int windows = 0;
+
+  static QString file(int group) { return QStringLiteral("Form%1_Text1(0).cck").arg(group + 9); }
+
+  void loadModel(int group, FieldModel& model, AppContext& ctx) override {
+    ++loads;
+    ctx.store.loadField({file(group), "Text1(0)", FieldKind::Text, "stored default"}, model);
+  }
+  QWidget* createWindow(int, FieldModel& model, AppContext&) override {
+    ++windows;
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(makeLineEdit(window, "Text1(0)", &model));
+    auto* back = makeButton(window, "Command1", QString::fromUtf8("返       回"));
+    QObject::connect(back, &QPushButton::clicked, window, &QWidget::close);
+    layout->addWidget(back);
+    return window;
+  }
+};
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ctx = std::make_unique<AppContext>(dir.path() + "/RTU SET");
+    ctx->store.ensureFolder();
+    anchor.move(200, 100);
+    ctx->groups.setAnchor(&anchor);
+    auto d = std::make_shared<TextDesign>(GroupFamily::RelayTimers);
+    design = d.get();
+    ctx->groups.setDesign(d);
+  }
+  void TearDown() override { flushDeletes(); }
+
+  GroupWindowRegistry& groups() { return ctx->groups; }
+
+  QTemporaryDir dir;
+  QWidget anchor;
+  std::unique_ptr<AppContext> ctx;
+  TextDesign* design = nullptr;
+};
+
+TEST_F(Registry, ResolverLoadsAClosedWindowHiddenThenTheOpenerShowsTheAppliedValues) {
+  GroupModelResolver resolve = groups().resolver(GroupFamily::RelayTimers);
+  EXPECT_EQ(resolve(1), &ctx->main);
+  EXPECT_EQ(resolve(0), nullptr);
+  EXPECT_EQ(resolve(9), nullptr);
+
+  FieldModel* model = resolve(3);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(design->loads, 1);
+  EXPECT_TRUE(ctx->store.exists(TextDesign::file(3)));  // loaded first
+  EXPECT_EQ(model->text("Text1(0)"), "stored default");
+  model->setText("Text1(0)", "from the reply");  // the applier
+  EXPECT_EQ(groups().window(GroupFamily::RelayTimers, 3), nullptr);
+  EXPECT_TRUE(groups().isLoaded(GroupFamily::RelayTimers, 3));
+  EXPECT_EQ(resolve(3), model);  // not loaded twice
+  EXPECT_EQ(design->loads, 1);
+
+  QWidget* window = groups().open(GroupFamily::RelayTimers, 3);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(design->loads, 1);
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1(0)")->text(), "from the reply");
+  EXPECT_EQ(window->objectName(), "Form12");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("17--24路继电器定时控制"));
+}
+
+TEST_F(Registry, ReturnButtonClosesAndTheNextOpeningReadsTheStoreAgain) {
+  QWidget* window = groups().open(GroupFamily::RelayTimers, 2);
+  window->findChild<QLineEdit*>("Text1(0)")->setText("unwritten edit");
+  QPointer<QWidget> first = window;
+  window->findChild<QPushButton*>("Command1")->click();
+  EXPECT_FALSE(groups().isLoaded(GroupFamily::RelayTimers, 2));
+  flushDeletes();
+  EXPECT_TRUE(first.isNull());
+
+  QWidget* again = groups().open(GroupFamily::RelayTimers, 2);
+  EXPECT_EQ(again->findChild<QLineEdit*>("Text1(0)")->text(), "stored default");
+  EXPECT_EQ(design->loads, 2);
+}
+
+TEST_F(Registry, ClosingWhileItsOperationWaitsHidesNowAndOpensAnewLater) {
+  QWidget* window = groups().open(GroupFamily::RelayTimers, 4);
+  QPointer<QWidget> busy = window;
+  QPointer<FieldModel> busyModel = groups().loadedModel(GroupFamily::RelayTimers, 4);
+  {
+    WindowOperation op(window);
+    window->close();  // its return button pressed while it waits
+    EXPECT_TRUE(op.windowClosed());
+    EXPECT_TRUE(busy->isHidden());
+    EXPECT_FALSE(groups().isLoaded(GroupFamily::RelayTimers, 4));
+    flushDeletes();
+    ASSERT_FALSE(busy.isNull());
+    ASSERT_FALSE(busyModel.isNull());  // the handler may still read its values
+
+    QWidget* fresh = groups().open(GroupFamily::RelayTimers, 4);
+    EXPECT_NE(fresh, busy.data());
+    EXPECT_TRUE(fresh->isVisible());
+  }
+  flushDeletes();
+  EXPECT_TRUE(busy.isNull());
+  EXPECT_TRUE(busyModel.isNull());
+  EXPECT_NE(groups().window(GroupFamily::RelayTimers, 4), nullptr);
+}
+
+TEST_F(Registry, PlainStandInWindowWritesNothing) {
+  const QStringList before = QDir(ctx->store.folder()).entryList(QDir::Files);
+  QWidget* window = groups().open(GroupFamily::AlarmContents, 5);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("33--40路报警内容设置"));
+  auto* back = window->findChild<QPushButton*>("Command1");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(), QString::fromUtf8("返       回"));
+  back->click();
+  EXPECT_FALSE(groups().isLoaded(GroupFamily::AlarmContents, 5));
+  EXPECT_EQ(QDir(ctx->store.folder()).entryList(QDir::Files), before);
+}
+
+TEST_F(Registry, MeasurementWindowExistsOnceAndItsCloseButtonClosesIt) {
+  MeasurementWindow* form2 = groups().openMeasurementWindow(1000, 3735);
+  ASSERT_NE(form2, nullptr);
+  EXPECT_EQ(groups().openMeasurementWindow(1000, 8400), form2);
+  EXPECT_EQ(form2->objectName(), "Form2");
+  EXPECT_EQ(form2->windowTitle(), QString::fromUtf8("测量显示"));
+  EXPECT_EQ(form2->pos(), anchor.pos() + QPoint(twipsToPixelsX(8400), twipsToPixelsY(1000)));
+  form2->model().setText("Text1", QString::fromUtf8("已发送：“测量”。"));
+  EXPECT_EQ(form2->textBox()->toPlainText(), QString::fromUtf8("已发送：“测量”。"));
+  EXPECT_EQ(form2->remeasureButton()->text(), QString::fromUtf8("重新测量"));
+  EXPECT_EQ(form2->closeButton()->text(), QString::fromUtf8("关闭显示"));
+  form2->closeButton()->click();
+  EXPECT_EQ(groups().measurementWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace rtu
