@@ -49,8 +49,8 @@ class FakeHost : public TransactionHost {
     if (it != arrivals.end()) it->second();
   }
   void sendLogin() override { log << "login"; }
-  void rememberUnitId(UnitIdBookkeeping form) override {
-    log << (form == UnitIdBookkeeping::Both ? "remember both" : "remember first");
+  void rememberUnitId(RememberForm form) override {
+    log << (form == RememberForm::Full ? "remember both" : "remember first");
   }
   Abandon abandoned() override { return abandon; }
 
@@ -175,7 +175,7 @@ TEST_F(TransactionTest, BlanksPassTheUnitIdCheckAndOperationsWithoutTheCheckSend
   host().fields.setText(link::kUnitId, "");
   OperationSpec pairing = write();
   pairing.checkUnitId = false;
-  pairing.bookkeeping = UnitIdBookkeeping::None;
+  pairing.bookkeeping = RememberForm::None;
   host().arriveAt(2, kWriteAccepted);
   ASSERT_TRUE(run(pairing));
   EXPECT_EQ(host().log, (QStringList{"button off", "build ", "send 70 00 AA status=255", "show", "arrive d", "bar",
@@ -337,7 +337,7 @@ TEST_F(TransactionTest, TwoFrameWriteSendsTheSecondFrameOnlyAfterTheFirstIsAccep
 TEST_F(TransactionTest, TextCommandWritesItsStatusLineFirstAndDoesNotWait) {
   auto spec = [this] {
     return logged(host(), textCommandOperation(nullptr, [this] { host().log << "status line"; },
-                                               UnitIdBookkeeping::FirstStep));
+                                               RememberForm::FirstStepOnly));
   };
   host().state.status = 0;
   ASSERT_TRUE(run(spec()));
@@ -424,7 +424,7 @@ TEST(ReadOperations, SendTheRequestsForTheAddressedUnit) {
     EXPECT_EQ(step.awaited, c.awaited);
     EXPECT_EQ(step.pollLimit, c.limit);
     EXPECT_EQ(c.spec.versionClear, VersionClear::Leave);
-    EXPECT_EQ(c.spec.bookkeeping, UnitIdBookkeeping::Both);
+    EXPECT_EQ(c.spec.bookkeeping, RememberForm::Full);
     EXPECT_FALSE(step.build("12x").ok()) << "a refused unit ID builds no frame";
   }
   EXPECT_EQ(hex(pageReadOperation('D').frames[0].build("123").bytes()).split(' ').size(), 12);

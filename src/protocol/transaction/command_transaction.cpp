@@ -154,7 +154,7 @@ bool CommandTransaction::buildAndSend(const FrameStep& step) {
 // objects until the operation has returned).
 void CommandTransaction::tail(const OperationSpec& spec) {
   if (spec.enableButtonBeforeBookkeeping && spec.setButtonEnabled) spec.setButtonEnabled(true);
-  if (spec.bookkeeping != UnitIdBookkeeping::None) host_.rememberUnitId(spec.bookkeeping);
+  if (spec.bookkeeping != RememberForm::None) host_.rememberUnitId(spec.bookkeeping);
   if (!spec.enableButtonBeforeBookkeeping && spec.setButtonEnabled) spec.setButtonEnabled(true);
   if (spec.savePageFields) spec.savePageFields();
 }

@@ -44,7 +44,7 @@ class TransactionHost {
   virtual void runPendingEvents() = 0;
 
   virtual void sendLogin() = 0;
-  virtual void rememberUnitId(UnitIdBookkeeping form) = 0;
+  virtual void rememberUnitId(RememberForm form) = 0;
 
   // Asked after every run of pending events while an operation waits.
   virtual Abandon abandoned() = 0;

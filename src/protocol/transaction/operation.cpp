@@ -21,7 +21,7 @@ std::uint8_t pageReadReplyKind(char pageCode) {
   return static_cast<std::uint8_t>(0xD0 + digit);
 }
 
-OperationSpec pageReadOperation(char pageCode, char groupDigit, HintLine hint, UnitIdBookkeeping bookkeeping) {
+OperationSpec pageReadOperation(char pageCode, char groupDigit, HintLine hint, RememberForm bookkeeping) {
   OperationSpec spec;
   spec.frames.push_back(FrameStep{
       [pageCode, groupDigit](const QString& unitId) -> BuiltFrame { return buildPageRead(unitId, pageCode, groupDigit); },
@@ -29,6 +29,11 @@ OperationSpec pageReadOperation(char pageCode, char groupDigit, HintLine hint, U
   spec.failure = FailureKind::Read;
   spec.bookkeeping = bookkeeping;
   return spec;
+}
+
+OperationSpec mainPageReadOperation(char pageCode) {
+  const bool paged = pageCode == '3' || pageCode == '4' || pageCode == '5' || pageCode == '8';
+  return pageReadOperation(pageCode, paged ? '1' : 0);
 }
 
 OperationSpec versionReadOperation() {
@@ -39,7 +44,7 @@ OperationSpec versionReadOperation() {
   return spec;
 }
 
-OperationSpec commandOperation(FrameFunction frame, HintLine hint, UnitIdBookkeeping bookkeeping) {
+OperationSpec commandOperation(FrameFunction frame, HintLine hint, RememberForm bookkeeping) {
   OperationSpec spec;
   spec.versionClear = VersionClear::AtStart;
   spec.frames.push_back(FrameStep{std::move(frame), {kWriteAccepted}, 300, hint, 0});
@@ -49,14 +54,14 @@ OperationSpec commandOperation(FrameFunction frame, HintLine hint, UnitIdBookkee
 }
 
 OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields, HintLine hint,
-                                 UnitIdBookkeeping bookkeeping) {
+                                 RememberForm bookkeeping) {
   OperationSpec spec = commandOperation(std::move(frame), hint, bookkeeping);
   spec.savePageFields = std::move(savePageFields);
   return spec;
 }
 
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,
-                                   UnitIdBookkeeping bookkeeping) {
+                                   RememberForm bookkeeping) {
   OperationSpec spec;
   spec.kind = OperationKind::TextCommand;
   spec.frames.push_back(FrameStep{std::move(frame), {}, 0, HintLine::MainWindow, 0});

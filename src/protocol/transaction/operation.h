@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "store/unit_ids.h"  // RememberForm: the unit-ID bookkeeping at the end
 
 #include <QString>
 #include <cstdint>
@@ -35,13 +36,6 @@ enum class HintLine {
   MainWindow,  // "1：“澄犀”设备未连接网络（GPRS指示灯不亮）。"
   RtuGprs,     // "1：RTU设备未连接网络（GPRS指示灯不亮）。"
   RtuOnline,   // "1：RTU设备未连接网络（上网指示灯不亮）。"
-};
-
-// The unit-ID bookkeeping at the end of an operation (RememberUnitId).
-enum class UnitIdBookkeeping {
-  Both,       // write the unit-ID file and append a new ID to the history
-  FirstStep,  // write the unit-ID file only
-  None,
 };
 
 // A frame, or why it could not be built. Converts from what the frame
@@ -87,7 +81,7 @@ struct OperationSpec {
   std::vector<FrameStep> frames;
   FailureKind failure = FailureKind::Write;
   bool loginAfterTimeout = true;
-  UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both;
+  RememberForm bookkeeping = RememberForm::Full;
   bool enableButtonBeforeBookkeeping = false;  // the output-settings writes
 
   // Text commands: writes the send-status line (or opens the measurement
@@ -112,7 +106,11 @@ std::uint8_t pageReadReplyKind(char pageCode);
 // A page read "COMSMSR" + pageCode (+ groupDigit when not 0): 350 polls,
 // read failure.
 OperationSpec pageReadOperation(char pageCode, char groupDigit = 0, HintLine hint = HintLine::MainWindow,
-                                UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+                                RememberForm bookkeeping = RememberForm::Full);
+
+// The main window's read of a page: group "1" on the paged pages ('3', '4',
+// '5', '8'), no group digit on the others ('2', '6', 'D').
+OperationSpec mainPageReadOperation(char pageCode);
 
 // The version read: VersionRequest, 0xE1 or 0xD1, 300 polls, version failure.
 OperationSpec versionReadOperation();
@@ -121,17 +119,17 @@ OperationSpec versionReadOperation();
 // polls, write failure, the page's fields saved last.
 OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields,
                                  HintLine hint = HintLine::MainWindow,
-                                 UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+                                 RememberForm bookkeeping = RememberForm::Full);
 
 // A write-kind command that saves no fields (the clock setting, the
 // air-conditioner learning, the sensor pairing): as pageWriteOperation
 // without saving; adjust versionClear, checkUnitId, loginAfterTimeout and
 // bookkeeping as the command needs.
 OperationSpec commandOperation(FrameFunction frame, HintLine hint = HintLine::MainWindow,
-                               UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+                               RememberForm bookkeeping = RememberForm::Full);
 
 // A text command: statusLine runs before the checks; no wait.
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,
-                                   UnitIdBookkeeping bookkeeping = UnitIdBookkeeping::Both);
+                                   RememberForm bookkeeping = RememberForm::Full);
 
 }  // namespace rtu

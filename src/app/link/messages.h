@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QCoreApplication;
+class QWidget;
+
+namespace rtu {
+
+// Shows one failure: a modal box with the critical icon, the title, the text
+// and an OK button. The link and the transaction show every message through
+// one of these, so tests can capture messages instead of blocking on a box.
+using CriticalReporter = std::function<void(const QString& title, const QString& text)>;
+
+// The program's reporter: QMessageBox with the critical icon, modal.
+void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
+CriticalReporter criticalBoxReporter();
+
+// Loads Qt's own Chinese translation (qtbase_zh_CN) into the application, so
+// that the message boxes' button reads "确定". Call once from main() after
+// the application object exists. False when the translation is not found.
+bool installChineseTranslation(QCoreApplication& app);
+
+}  // namespace rtu

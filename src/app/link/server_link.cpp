@@ -1,0 +1,210 @@
+#include "app/link/server_link.h"
+
+#include "protocol/frame.h"
+#include "protocol/transaction/command_transaction.h"
+#include "protocol/transaction/link_fields.h"
+#include "store/field_store.h"
+
+#include <QHostInfo>
+#include <QNetworkDatagram>
+
+namespace rtu {
+
+namespace {
+
+QString field(const char* name) { return QString::fromUtf8(name); }
+
+constexpr int kLoginEveryKeepAlives = 16;
+
+QByteArray toByteArray(const Bytes& b) {
+  return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+// The port text as a port: a whole number from 1 to 65535, else 0.
+quint16 portOf(const QString& text) {
+  bool ok = false;
+  const int port = text.trimmed().toInt(&ok);
+  return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : 0;
+}
+
+// An IPv4-mapped IPv6 address as its IPv4 address.
+QHostAddress normalised(const QHostAddress& a) {
+  bool isV4 = false;
+  const quint32 v4 = a.toIPv4Address(&isV4);
+  return isV4 ? QHostAddress(v4) : a;
+}
+
+}  // namespace
+
+ServerLink::ServerLink(FieldModel& main, Dispatcher& dispatcher, FieldStore* store, LinkTimings timings,
+                       QObject* parent)
+    : QObject(parent), main_(main), dispatcher_(dispatcher), store_(store), reporter_(criticalBoxReporter()) {
+  if (!main_.contains(field(link::kConnectButton))) main_.setText(field(link::kConnectButton), field(link::kConnectCaption));
+
+  connect(&socket_, &QUdpSocket::readyRead, this, &ServerLink::onReadyRead);
+  loginTimer_.setInterval(timings.loginMs);
+  keepAliveTimer_.setInterval(timings.keepAliveMs);
+  connect(&loginTimer_, &QTimer::timeout, this, &ServerLink::sendLogin);
+  connect(&keepAliveTimer_, &QTimer::timeout, this, &ServerLink::onKeepAliveTick);
+
+  dispatcher_.onConnected = [this] { connectedTransition(); };
+  dispatcher_.onVersion = [this](const QString& model, const QString& version, bool keepModel) {
+    if (!keepModel) main_.setText(field(link::kVersionModel), model);
+    main_.setText(field(link::kVersionText), version);
+  };
+
+  loginTimer_.start();  // Timer2 runs from the main window's creation
+}
+
+ServerLink::~ServerLink() {
+  dispatcher_.onConnected = nullptr;
+  dispatcher_.onVersion = nullptr;
+  if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
+}
+
+void ServerLink::reportLoginProblem(const QString& text) {
+  // The login timer goes on ticking while a box is open: one box at a time.
+  if (reportingLogin_) return;
+  reportingLogin_ = true;
+  reporter_(field(kSystemErrorTitle), text);
+  reportingLogin_ = false;
+}
+
+void ServerLink::sendLogin() {
+  if (closed_) return;
+  const QString softwareId = main_.text(field(link::kSoftwareId));
+  if (softwareId.isEmpty()) {
+    reportLoginProblem(QStringLiteral("设置软件的网络身份ID号不能为空！"));
+    return;
+  }
+  const std::optional<Bytes> frame = buildLoginFrame(softwareId);
+  if (!frame) {
+    reportLoginProblem(QStringLiteral("设置软件的网络身份ID号只能由数字组成，且不超过30位！"));
+    return;
+  }
+
+  const quint16 port = portOf(main_.text(field(link::kPort)));
+  if (port == 0) return;
+
+  if (main_.option(field(link::kByHostName))) {
+    const QString name = main_.text(field(link::kHostName)).trimmed();
+    if (name.isEmpty()) return;
+    QHostAddress literal;
+    if (literal.setAddress(name)) {
+      sendTo(literal, port, *frame);
+      return;
+    }
+    lookupFrame_ = *frame;
+    lookupPort_ = port;
+    if (lookupId_ != -1 && lookupName_ == name) return;  // the lookup under way sends this login
+    if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
+    lookupName_ = name;
+    lookupId_ = QHostInfo::lookupHost(name, this, &ServerLink::onHostLookedUp);
+    return;
+  }
+  if (main_.option(field(link::kByAddress))) {
+    QStringList octets;
+    for (int i = 0; i < 4; ++i) octets << main_.text(indexed(QStringLiteral("Text19"), 4 + i));
+    QHostAddress address;
+    if (!address.setAddress(octets.join(QLatin1Char('.')))) return;
+    sendTo(address, port, *frame);
+  }
+}
+
+void ServerLink::onHostLookedUp(const QHostInfo& info) {
+  if (info.lookupId() != lookupId_) return;
+  lookupId_ = -1;
+  lookupName_.clear();
+  if (closed_ || info.error() != QHostInfo::NoError || info.addresses().isEmpty()) return;
+  QHostAddress chosen = info.addresses().front();
+  for (const QHostAddress& a : info.addresses()) {
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+      chosen = a;
+      break;
+    }
+  }
+  sendTo(chosen, lookupPort_, lookupFrame_);
+}
+
+void ServerLink::sendTo(const QHostAddress& address, quint16 port, const Bytes& datagram) {
+  if (closed_) return;
+  serverAddress_ = normalised(address);
+  serverPort_ = port;
+  send(datagram);
+}
+
+void ServerLink::send(const Bytes& datagram) {
+  if (closed_ || serverAddress_.isNull() || serverPort_ == 0) return;
+  if (socket_.state() != QAbstractSocket::BoundState) socket_.bind(QHostAddress::Any, 0);
+  socket_.writeDatagram(toByteArray(datagram), serverAddress_, serverPort_);  // a failure is not reported
+}
+
+bool ServerLink::fromServer(const QHostAddress& address, quint16 port) const {
+  return !serverAddress_.isNull() && port == serverPort_ && normalised(address) == serverAddress_;
+}
+
+void ServerLink::onReadyRead() {
+  while (socket_.hasPendingDatagrams()) {
+    const QNetworkDatagram d = socket_.receiveDatagram();
+    if (!d.isValid()) break;
+    if (closed_ || !fromServer(d.senderAddress(), static_cast<quint16>(d.senderPort()))) continue;
+    const QByteArray data = d.data();
+    dispatcher_.receive(Bytes(data.begin(), data.end()));
+  }
+}
+
+void ServerLink::setLamp(bool lit) { main_.setOption(field(link::kConnectionLamp), lit); }
+
+void ServerLink::connectedTransition() {
+  setLamp(true);
+  main_.setText(field(link::kConnectionCaption), field(link::kConnected));
+  if (!keepAliveTimer_.isActive()) keepAliveTimer_.start();
+  loginTimer_.stop();
+  emit connected();
+}
+
+void ServerLink::onKeepAliveTick() {
+  ++keepAliveCount_;
+  if (keepAliveCount_ < kLoginEveryKeepAlives) {
+    const QString softwareId = main_.text(field(link::kSoftwareId));
+    if (softwareId.isEmpty()) return;
+    if (const std::optional<Bytes> frame = buildKeepAliveFrame(softwareId)) send(*frame);
+    return;
+  }
+  keepAliveCount_ = 0;
+  main_.setText(field(link::kConnectButton), field(link::kDisconnectCaption));
+  setLamp(false);
+  main_.setText(field(link::kConnectionCaption), field(link::kConnecting));
+  sendLogin();
+  if (!loginTimer_.isActive()) loginTimer_.start();
+}
+
+void ServerLink::clickConnectButton() {
+  keepAliveTimer_.stop();
+  keepAliveCount_ = 0;
+  const QString caption = main_.text(field(link::kConnectButton));
+  if (caption == field(link::kConnectCaption)) {
+    main_.setText(field(link::kConnectButton), field(link::kDisconnectCaption));
+    setLamp(false);
+    main_.setText(field(link::kConnectionCaption), field(link::kConnecting));
+    sendLogin();
+    if (!loginTimer_.isActive()) loginTimer_.start();
+    // Keeps an edited SoftwareId, also an empty one.
+    if (store_) store_->writeLine(field(link::kSoftwareIdFile), main_.text(field(link::kSoftwareId)));
+  } else if (caption == field(link::kDisconnectCaption)) {
+    main_.setText(field(link::kConnectButton), field(link::kConnectCaption));
+    setLamp(false);
+    main_.setText(field(link::kConnectionCaption), field(link::kNotConnected));
+  }
+}
+
+void ServerLink::close() {
+  closed_ = true;
+  loginTimer_.stop();
+  keepAliveTimer_.stop();
+  if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
+  lookupId_ = -1;
+  socket_.close();
+}
+
+}  // namespace rtu

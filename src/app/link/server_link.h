@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/link/messages.h"
+#include "protocol/bytes.h"
+#include "protocol/dispatch.h"
+#include "store/field_model.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+#include <QUdpSocket>
+
+class QHostInfo;
+
+namespace rtu {
+
+class FieldStore;
+
+// The timers' intervals; tests shorten them.
+struct LinkTimings {
+  int loginMs = 6000;       // Timer2, the login retry
+  int keepAliveMs = 15000;  // Timer1, the keep-alive
+};
+
+// The link with the central server, owned by the main window: its UDP socket
+// (Winsock1), SendLogin, the login timer (Timer2, running from creation), the
+// keep-alive timer (Timer1) with KeepAliveCount, the connect button Command40
+// and the connected transition on the server's acknowledgement.
+//
+// It reads and writes only the main window's FieldModel: SoftwareId
+// "Text19(20)", ServerEndpoint "Option9(2)", "Option10(2)", "Text19(4)" ..
+// "Text19(9)", ConnectionCaption "Label1(161)", ConnectionLamp "Shape1(0)"
+// and the caption "Command40". Every datagram it accepts goes to the
+// Dispatcher; it sets the dispatcher's onConnected (the connected transition)
+// and onVersion (VersionDisplay "Text1(0)" / "Text2(0)").
+//
+// Only the server answers: a datagram is taken only from the address and port
+// the last login was sent to (IPv4-mapped IPv6 compared as IPv4); any other is
+// read off the socket and dropped.
+class ServerLink : public QObject {
+  Q_OBJECT
+ public:
+  // `store` keeps SoftwareId on "连接网络" (may be null: not kept).
+  ServerLink(FieldModel& main, Dispatcher& dispatcher, FieldStore* store, LinkTimings timings = {},
+             QObject* parent = nullptr);
+  ~ServerLink() override;
+
+  // SendLogin. An empty or refused SoftwareId shows its message (never two
+  // boxes at once) and sends nothing; a login without a usable endpoint (no
+  // option selected, a port that is not 1..65535, an address that does not
+  // parse, a host name that does not resolve) sends nothing and shows
+  // nothing. A host name is resolved without blocking; the login goes out
+  // when the name has resolved.
+  void sendLogin();
+
+  // Form1.Command40_Click: connect or disconnect by the button's caption.
+  void clickConnectButton();
+
+  // One datagram to the server the last login went to. Nothing is sent
+  // before the first login has gone out or after close(); a failed send is
+  // not reported.
+  void send(const Bytes& datagram);
+
+  // The exit tab: closes the socket and stops both timers; nothing is sent
+  // or received any more.
+  void close();
+
+  // Where the login messages go (default: a modal critical box).
+  void setReporter(CriticalReporter reporter) { reporter_ = std::move(reporter); }
+
+  int keepAliveCount() const { return keepAliveCount_; }
+  QTimer& loginTimer() { return loginTimer_; }          // Timer2
+  QTimer& keepAliveTimer() { return keepAliveTimer_; }  // Timer1
+  // The server: where the last login went (null before the first).
+  const QHostAddress& serverAddress() const { return serverAddress_; }
+  quint16 serverPort() const { return serverPort_; }
+
+ signals:
+  // The connected transition ran (after the model changed).
+  void connected();
+
+ private:
+  void onReadyRead();
+  void onKeepAliveTick();
+  void onHostLookedUp(const QHostInfo& info);
+  void connectedTransition();
+  void setLamp(bool lit);
+  void reportLoginProblem(const QString& text);
+  void sendTo(const QHostAddress& address, quint16 port, const Bytes& datagram);
+  bool fromServer(const QHostAddress& address, quint16 port) const;
+
+  FieldModel& main_;
+  Dispatcher& dispatcher_;
+  FieldStore* store_;
+  CriticalReporter reporter_;
+  QUdpSocket socket_;
+  QTimer loginTimer_;
+  QTimer keepAliveTimer_;
+  int keepAliveCount_ = 0;
+  bool closed_ = false;
+  bool reportingLogin_ = false;
+
+  QHostAddress serverAddress_;
+  quint16 serverPort_ = 0;
+
+  // The host-name login waiting for its lookup.
+  int lookupId_ = -1;
+  QString lookupName_;
+  Bytes lookupFrame_;
+  quint16 lookupPort_ = 0;
+};
+
+}  // namespace rtu

@@ -1,0 +1,84 @@
+#include "app/link/transaction_runner.h"
+
+#include "app/link/server_link.h"
+#include "app/shell/window_guard.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace rtu {
+
+TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, FieldModel& main, QObject* parent)
+    : QObject(parent),
+      link_(link),
+      dispatcher_(dispatcher),
+      main_(main),
+      transaction_(*this),
+      wait_(std::make_unique<WaitWindow>()),
+      reporter_(criticalBoxReporter()),
+      sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
+
+TransactionRunner::~TransactionRunner() = default;
+
+bool TransactionRunner::run(OperationSpec spec, QAbstractButton* button) {
+  if (transaction_.busy()) return false;
+  QWidget* window = button ? button->window() : nullptr;
+  if (button && !spec.setButtonEnabled) {
+    QPointer<QAbstractButton> guarded(button);
+    spec.setButtonEnabled = [guarded](bool on) {
+      if (guarded) guarded->setEnabled(on);
+    };
+  }
+  std::optional<WindowOperation> operation;
+  if (window) operation.emplace(window);
+  owner_ = window;
+  ownerHadWindow_ = window != nullptr;
+  ownerWasVisible_ = window && window->isVisible();
+  ownerOperation_ = operation ? &*operation : nullptr;
+  const bool ran = transaction_.run(spec);
+  ownerOperation_ = nullptr;
+  owner_ = nullptr;
+  ownerHadWindow_ = false;
+  return ran;
+}
+
+bool TransactionRunner::runPageRead(char pageCode, QAbstractButton* button) {
+  return run(mainPageReadOperation(pageCode), button);
+}
+
+bool TransactionRunner::runVersionRead(QAbstractButton* button) { return run(versionReadOperation(), button); }
+
+void TransactionRunner::send(const Bytes& datagram) { link_.send(datagram); }
+
+void TransactionRunner::showWaitWindow() { wait_->showAt(mainWindow_); }
+
+void TransactionRunner::startWaitBar() { wait_->startBar(); }
+
+void TransactionRunner::closeWaitWindow() { wait_->closeWindow(); }
+
+void TransactionRunner::showCritical(const QString& title, const QString& text) {
+  if (reporter_) reporter_(title, text);
+}
+
+void TransactionRunner::sleepMs(int ms) {
+  if (sleep_) sleep_(ms);
+}
+
+void TransactionRunner::runPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TransactionRunner::sendLogin() { link_.sendLogin(); }
+
+void TransactionRunner::rememberUnitId(RememberForm form) {
+  if (remember_) remember_(form);
+}
+
+Abandon TransactionRunner::abandoned() {
+  if (exiting_ && exiting_()) return Abandon::Exiting;
+  if (!ownerHadWindow_) return Abandon::No;
+  if (!owner_ || (ownerOperation_ && ownerOperation_->windowClosed()) || (ownerWasVisible_ && !owner_->isVisible()))
+    return Abandon::WindowClosed;
+  return Abandon::No;
+}
+
+}  // namespace rtu

@@ -1,0 +1,321 @@
+#include "app/link/server_link.h"
+#include "protocol/transaction/link_fields.h"
+#include "store/field_store.h"
+#include "support/fake_server.h"
+#include "transaction/test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace rtu {
+namespace {
+
+using test::FakeServer;
+using test::hexText;
+
+const std::string kLogin = "07 12 34 56 78 90 12 3F 00 FF EE E9";
+const std::string kKeepAlive = "00 12 34 56 78 90 12 3F";
+
+struct Message {
+  QString title;
+  QString text;
+};
+
+// The main window's fields, a fake server and a link to it with short
+// timer intervals; messages are captured.
+class ServerLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    store = std::make_unique<FieldStore>(root.filePath(QStringLiteral("RTU SET")));
+    store->ensureFolder();
+    model.setText(link::kSoftwareId, "1234567890123");
+    model.setText(link::kConnectionCaption, link::kNotConnected);
+    model.setOption(link::kConnectionLamp, false);
+    test::pointAt(model, server);
+  }
+
+  ServerLink& makeLink(LinkTimings timings = {60000, 60000}) {
+    serverLink = std::make_unique<ServerLink>(model, dispatcher, store.get(), timings);
+    serverLink->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
+    return *serverLink;
+  }
+
+  // Runs events for ms milliseconds.
+  static void pump(int ms) { QTest::qWait(ms); }
+
+  QTemporaryDir root;
+  std::unique_ptr<FieldStore> store;
+  FieldModel model;
+  Dispatcher dispatcher;
+  FakeServer server;
+  std::unique_ptr<ServerLink> serverLink;
+  std::vector<Message> messages;
+};
+
+TEST_F(ServerLinkTest, TheLoginTimerRunsFromCreationAndSendsTheLoginFrameOnEveryTick) {
+  {
+    ServerLink plain(model, dispatcher, nullptr);
+    EXPECT_TRUE(plain.loginTimer().isActive());
+    EXPECT_EQ(plain.loginTimer().interval(), 6000);
+    EXPECT_FALSE(plain.keepAliveTimer().isActive());
+    EXPECT_EQ(plain.keepAliveTimer().interval(), 15000);
+    EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption));
+  }
+  server.setAckLogins(false);
+  ServerLink& l = makeLink({40, 60000});
+  pump(10);
+  EXPECT_TRUE(server.received().empty()) << "the first login goes out one interval after start";
+  ASSERT_TRUE(server.waitForDatagrams(3));
+  for (const Bytes& d : server.received()) EXPECT_EQ(hexText(d), kLogin);
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
+  EXPECT_TRUE(l.loginTimer().isActive());
+}
+
+TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
+  ServerLink& l = makeLink({40, 60000});
+  QSignalSpy connectedSpy(&l, &ServerLink::connected);
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 1; }, 2000));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
+  EXPECT_TRUE(model.option(link::kConnectionLamp));
+  EXPECT_FALSE(l.loginTimer().isActive());
+  EXPECT_TRUE(l.keepAliveTimer().isActive());
+  EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption)) << "the button keeps its caption";
+  EXPECT_EQ(l.keepAliveCount(), 0);
+  EXPECT_EQ(dispatcher.state().status, 0);
+
+  // A second acknowledgement changes nothing visible.
+  server.sendToTool(FakeServer::serverAck());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 2; }, 2000));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
+  EXPECT_TRUE(l.keepAliveTimer().isActive());
+}
+
+TEST_F(ServerLinkTest, FifteenKeepAlivesThenTheSixteenthTickLogsInAgain) {
+  ServerLink& l = makeLink({60000, 15});
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  server.setAckLogins(false);
+  ASSERT_TRUE(server.waitForDatagrams(17, 5000));
+  const auto& got = server.received();
+  EXPECT_EQ(hexText(got[0]), kLogin);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(hexText(got[i]), kKeepAlive) << "datagram " << i;
+  EXPECT_EQ(hexText(got[16]), kLogin);
+
+  EXPECT_EQ(model.text(link::kConnectButton), QString(link::kDisconnectCaption));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnecting));
+  EXPECT_FALSE(model.option(link::kConnectionLamp));
+  EXPECT_TRUE(l.loginTimer().isActive());
+  EXPECT_TRUE(l.keepAliveTimer().isActive()) << "the keep-alive goes on after the repeated login";
+
+  // The keep-alives go on while logging in, the count starting again from 0.
+  ASSERT_TRUE(server.waitForDatagrams(18, 2000));
+  EXPECT_EQ(hexText(server.received()[17]), kKeepAlive);
+}
+
+TEST_F(ServerLinkTest, ConnectButtonLogsInAtOnceAndKeepsTheSoftwareId) {
+  ServerLink& l = makeLink();
+  server.setAckLogins(false);
+  l.loginTimer().stop();
+  model.setText(link::kSoftwareId, "1234567890123");
+  l.clickConnectButton();
+  EXPECT_EQ(model.text(link::kConnectButton), QString(link::kDisconnectCaption));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnecting));
+  EXPECT_FALSE(model.option(link::kConnectionLamp));
+  EXPECT_TRUE(l.loginTimer().isActive());
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  EXPECT_EQ(hexText(server.received()[0]), kLogin);
+  EXPECT_EQ(store->readFirstLine(link::kSoftwareIdFile), std::optional<QString>("1234567890123"));
+
+  // "断开网络" while connected: the link goes down and stays down.
+  server.setAckLogins(true);
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, 2000));
+  l.clickConnectButton();
+  EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
+  EXPECT_FALSE(model.option(link::kConnectionLamp));
+  EXPECT_FALSE(l.keepAliveTimer().isActive());
+  EXPECT_FALSE(l.loginTimer().isActive()) << "the login timer keeps its state";
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ServerLinkTest, ConnectWithAnEmptySoftwareIdShowsTheMessageSendsNothingAndKeepsTheEmptyId) {
+  ServerLink& l = makeLink();
+  l.loginTimer().stop();
+  model.setText(link::kSoftwareId, "");
+  l.clickConnectButton();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "系统出错！");
+  EXPECT_EQ(messages[0].text, "设置软件的网络身份ID号不能为空！");
+  EXPECT_EQ(model.text(link::kConnectButton), QString(link::kDisconnectCaption));
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnecting));
+  EXPECT_TRUE(l.loginTimer().isActive());
+  EXPECT_EQ(store->readFirstLine(link::kSoftwareIdFile), std::optional<QString>(""));
+  pump(30);
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsSent) {
+  struct Case {
+    QString id;
+    QString text;
+  };
+  for (const Case& c : {Case{"", "设置软件的网络身份ID号不能为空！"},
+                        Case{"12a", "设置软件的网络身份ID号只能由数字组成，且不超过30位！"}}) {
+    SCOPED_TRACE(c.id.toStdString());
+    model.setText(link::kSoftwareId, c.id);
+    ServerLink& l = makeLink({10, 60000});
+    // The box stays open for 100 ms while the login timer ticks on.
+    int open = 0;
+    l.setReporter([&](const QString& title, const QString& text) {
+      messages.push_back({title, text});
+      ++open;
+      pump(100);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 1; }, 2000));
+    EXPECT_EQ(messages.size(), 1u) << "no second box while the first is open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 2; }, 2000)) << "the next tick after the box shows it again";
+    EXPECT_EQ(messages.back().text, c.text);
+    EXPECT_EQ(messages.back().title, "系统出错！");
+    messages.clear();
+    serverLink.reset();
+  }
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(ServerLinkTest, KeepAliveWithABadSoftwareIdSendsNothing) {
+  ServerLink& l = makeLink({60000, 10});
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, 2000));
+  server.clearReceived();
+  model.setText(link::kSoftwareId, "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveCount() >= 5; }, 2000));
+  model.setText(link::kSoftwareId, "12a");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveCount() >= 10; }, 2000));
+  pump(5);
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(ServerLinkTest, ALoginWithoutAUsableEndpointSendsNothingAndShowsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(FieldModel&)> edit;
+  };
+  const Case cases[] = {
+      {"no option", [](FieldModel& m) { m.setOption(link::kByAddress, false); }},
+      {"port 0", [](FieldModel& m) { m.setText(link::kPort, "0"); }},
+      {"port 65536", [](FieldModel& m) { m.setText(link::kPort, "65536"); }},
+      {"port not a number", [](FieldModel& m) { m.setText(link::kPort, "60000a"); }},
+      {"empty octet", [](FieldModel& m) { m.setText("Text19(5)", ""); }},
+      {"empty host name",
+       [](FieldModel& m) {
+         m.setOption(link::kByAddress, false);
+         m.setOption(link::kByHostName, true);
+         m.setText(link::kHostName, "");
+       }},
+      {"unknown host name",
+       [](FieldModel& m) {
+         m.setOption(link::kByAddress, false);
+         m.setOption(link::kByHostName, true);
+         m.setText(link::kHostName, "no-such-host.invalid");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::pointAt(model, server);
+    model.setOption(link::kByHostName, false);
+    c.edit(model);
+    ServerLink& l = makeLink();
+    l.sendLogin();
+    pump(50);
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_TRUE(messages.empty());
+    serverLink.reset();
+  }
+}
+
+TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
+  model.setOption(link::kByAddress, false);
+  model.setOption(link::kByHostName, true);
+  model.setText(link::kHostName, "localhost");
+  ServerLink& l = makeLink();
+  l.sendLogin();
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  EXPECT_EQ(hexText(server.received()[0]), kLogin);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+}
+
+TEST_F(ServerLinkTest, OnlyTheServerOfTheLastLoginIsHeard) {
+  server.setAckLogins(false);
+  ServerLink& l = makeLink();
+  FakeServer otherPort;
+  FakeServer otherAddress(QHostAddress(QStringLiteral("127.0.0.2")));
+
+  // Before any login nobody is heard.
+  l.send(Bytes{0x70});  // nothing to send to yet
+  l.sendLogin();
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  const QHostAddress tool = server.toolAddress();
+  const quint16 toolPort = server.toolPort();
+
+  otherPort.sendTo(tool, toolPort, FakeServer::serverAck());
+  ASSERT_NE(otherAddress.port(), 0) << "127.0.0.2 is a loopback address here";
+  otherAddress.sendTo(tool, toolPort, FakeServer::serverAck());
+  pump(50);
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
+  EXPECT_TRUE(dispatcher.state().buffer.empty()) << "dropped unread";
+
+  server.sendToTool(FakeServer::serverAck());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+
+  // A login to another server: the old one is no longer heard.
+  test::pointAt(model, otherPort);
+  l.sendLogin();
+  ASSERT_TRUE(otherPort.waitForDatagrams(1));
+  model.setText(link::kConnectionCaption, link::kNotConnected);
+  server.sendToTool(FakeServer::serverAck());
+  pump(50);
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
+}
+
+TEST_F(ServerLinkTest, AfterCloseNothingIsSentOrHeard) {
+  ServerLink& l = makeLink({20, 20});
+  l.sendLogin();
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  l.close();
+  server.clearReceived();
+  model.setText(link::kConnectionCaption, link::kNotConnected);
+  server.sendToTool(FakeServer::serverAck());
+  l.sendLogin();
+  l.send(Bytes{0x70});
+  pump(80);
+  EXPECT_TRUE(server.received().empty());
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
+  EXPECT_FALSE(l.loginTimer().isActive());
+}
+
+TEST_F(ServerLinkTest, VersionRepliesFillVersionDisplay) {
+  ServerLink& l = makeLink();
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  const Bytes unit{0x76, 0x13, 0x91, 0x23, 0x45, 0x67, 0x8F};
+  server.sendToTool(FakeServer::unitReply(unit, 0xD1, {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.text(link::kVersionText).isEmpty(); }, 2000));
+  EXPECT_EQ(model.text(link::kVersionText), "版本：V1.23   2018-08-24");
+  EXPECT_EQ(model.text(link::kVersionModel), "WIFI版 主机");
+
+  // The text reply keeps the model; its last byte is not text.
+  server.sendToTool(FakeServer::unitReply(unit, 0xE1, {0x56, 0x31, 0x2E, 0x30}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "V1.0"; }, 2000));
+  EXPECT_EQ(model.text(link::kVersionModel), "WIFI版 主机");
+}
+
+}  // namespace
+}  // namespace rtu

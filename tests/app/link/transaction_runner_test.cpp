@@ -1,0 +1,316 @@
+#include "app/link/server_link.h"
+#include "app/link/transaction_runner.h"
+#include "app/shell/twips.h"
+#include "app/shell/window_guard.h"
+#include "protocol/frame.h"
+#include "protocol/transaction/link_fields.h"
+#include "support/fake_server.h"
+#include "transaction/test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rtu {
+namespace {
+
+using test::FakeServer;
+using test::hexText;
+
+struct Message {
+  QString title;
+  QString text;
+  bool waitWindowOpen;
+};
+
+// A connected link to a fake server, a stand-in main window with a read
+// button, and a runner whose messages are captured.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model.setText(link::kSoftwareId, "1234567890123");
+    model.setText(link::kUnitId, "13912345678");
+    test::pointAt(model, server);
+    serverLink = std::make_unique<ServerLink>(model, dispatcher, nullptr, LinkTimings{60000, 60000});
+    runner = std::make_unique<TransactionRunner>(*serverLink, dispatcher, model);
+    runner->setReporter([this](const QString& title, const QString& text) {
+      messages.push_back({title, text, runner->waitWindow().isVisible()});
+      events << "box";
+    });
+    runner->setRememberUnitId([this](RememberForm form) {
+      events << (form == RememberForm::Full ? "remember full" : "remember first");
+    });
+    runner->setSleep([](int) { QTest::qSleep(1); });
+
+    mainWindow.setObjectName("Form1");
+    auto* layout = new QVBoxLayout(&mainWindow);
+    readButton = new QPushButton("读出本页设置", &mainWindow);
+    otherButton = new QPushButton("读出设备版本号和日期", &mainWindow);
+    layout->addWidget(readButton);
+    layout->addWidget(otherButton);
+    mainWindow.move(40, 30);
+    mainWindow.show();
+    runner->setMainWindow(&mainWindow);
+
+    serverLink->sendLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+    server.clearReceived();
+  }
+
+  // The command datagrams the server received (logins and keep-alives left out).
+  std::vector<std::string> commands() const {
+    std::vector<std::string> out;
+    for (const Bytes& d : server.received())
+      if (FakeServer::isCommand(d)) out.push_back(hexText(d));
+    return out;
+  }
+  int loginsReceived() const {
+    int n = 0;
+    for (const Bytes& d : server.received()) n += FakeServer::isLogin(d) ? 1 : 0;
+    return n;
+  }
+
+  FieldModel model;
+  Dispatcher dispatcher;
+  FakeServer server;
+  std::unique_ptr<ServerLink> serverLink;
+  std::unique_ptr<TransactionRunner> runner;
+  QWidget mainWindow;
+  QPushButton* readButton = nullptr;
+  QPushButton* otherButton = nullptr;
+  std::vector<Message> messages;
+  QStringList events;
+};
+
+TEST_F(RunnerTest, APageReadSendsItsRequestAndEndsWhenItsKindArrives) {
+  struct Case {
+    QString unitId;
+    std::string request;
+  };
+  for (const Case& c : {Case{"13912345678", "76 13 91 23 45 67 8F 43 4F 4D 53 4D 53 52 35 31 02"},
+                        Case{"123", "72 12 3F 43 4F 4D 53 4D 53 52 35 31 4D"}}) {
+    SCOPED_TRACE(c.unitId.toStdString());
+    server.clearReceived();
+    events.clear();
+    model.setText(link::kUnitId, c.unitId);
+    bool applied = false;
+    bool disabledMeanwhile = false;
+    dispatcher.setReplyHook(0xD5, ReplyHook{nullptr, [&](const ReplyState& r) {
+                                              applied = r.bodyByte(0) == '1';
+                                              disabledMeanwhile = !readButton->isEnabled();
+                                            }});
+    server.answerNext(FakeServer::pageData(0xD5, {'1', 0x01, 0x02}));
+    ASSERT_TRUE(runner->runPageRead('5', readButton));
+    EXPECT_EQ(commands(), std::vector<std::string>{c.request});
+    EXPECT_TRUE(applied);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(readButton->isEnabled());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(events, QStringList{"remember full"});
+    EXPECT_EQ(dispatcher.state().status, 0xD5);
+    // The bar runs up to 13 and the wait window closes itself.
+    EXPECT_TRUE(runner->waitWindow().barRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, 2000));
+    EXPECT_EQ(runner->waitWindow().barValue(), 0);
+  }
+}
+
+TEST_F(RunnerTest, TheVersionReadShowsTheVersionTexts) {
+  struct Case {
+    QString unitId;
+    std::string request;
+    std::uint8_t kind;
+    Bytes body;
+    QString model;
+    QString version;
+  };
+  const Case cases[] = {
+      {"13912345678", "76 13 91 23 45 67 8F 43 4F 4D 53 4D 53 47 31 0D 0C DB", 0xD1,
+       {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36}, "WIFI版 主机", "版本：V1.23   2018-08-24"},
+      {"123", "72 12 3F 43 4F 4D 53 4D 53 47 31 0D 0C 26", 0xD1, {0x19, 0x1A, 0x01, 0x20, 0x00, 0x00, 0x37},
+       "GPRS版 主机", "版本：V2.00   2019-1A-01"},
+      {"123", "72 12 3F 43 4F 4D 53 4D 53 47 31 0D 0C 26", 0xE1, {0x56, 0x31, 0x2E, 0x30}, "GPRS版 主机", "V1.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version.toStdString());
+    server.clearReceived();
+    model.setText(link::kUnitId, c.unitId);
+    server.answerNext(FakeServer::pageData(c.kind, c.body));
+    ASSERT_TRUE(runner->runVersionRead(otherButton));
+    EXPECT_EQ(commands(), std::vector<std::string>{c.request});
+    EXPECT_EQ(model.text(link::kVersionModel), c.model);
+    EXPECT_EQ(model.text(link::kVersionText), c.version);
+    EXPECT_TRUE(messages.empty());
+  }
+}
+
+TEST_F(RunnerTest, AReturnedCommandShowsTheServersTextWhileTheWaitWindowIsOpen) {
+  server.answerNext(FakeServer::returned("AB你的指令被退回"));
+  ASSERT_TRUE(runner->runPageRead('8', readButton));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "操作指令被系统退回！");
+  EXPECT_EQ(messages[0].text, "AB你的指令被退回");
+  EXPECT_TRUE(messages[0].waitWindowOpen);
+  EXPECT_FALSE(runner->waitWindow().isVisible());
+  EXPECT_EQ(loginsReceived(), 0);
+  EXPECT_EQ(events, (QStringList{"box", "remember full"}));
+  EXPECT_TRUE(readButton->isEnabled());
+}
+
+TEST_F(RunnerTest, ATimeOutLogsInClosesTheWindowThenShowsTheFailure) {
+  runner->setSleep([](int) {});  // 350 polls at once
+  server.setAckLogins(false);
+  ASSERT_TRUE(runner->runPageRead('D', readButton));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "读出设置失败！");
+  EXPECT_TRUE(messages[0].text.startsWith("读出设置失败。你可能存在以下之一的错误：\n\r1：“澄犀”设备未连接网络"));
+  EXPECT_FALSE(messages[0].waitWindowOpen);
+  ASSERT_TRUE(server.waitForDatagrams(2));
+  EXPECT_TRUE(FakeServer::isCommand(server.received()[0]));
+  EXPECT_EQ(hexText(server.received()[1]), "07 12 34 56 78 90 12 3F 00 FF EE E9") << "a login follows the command";
+  EXPECT_EQ(commands(), std::vector<std::string>{"76 13 91 23 45 67 8F 43 4F 4D 53 4D 53 52 44 E0"});
+
+  messages.clear();
+  ASSERT_TRUE(runner->runVersionRead(otherButton));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "读出版本失败！");
+  EXPECT_TRUE(messages[0].text.startsWith("读出版本失败。"));
+
+  // A reply that comes after the time-out is still applied.
+  server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xE1, {'O', 'K'}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "OK"; }, 2000));
+}
+
+TEST_F(RunnerTest, RefusedOperationsSendNothing) {
+  model.setText(link::kConnectionCaption, link::kConnecting);
+  ASSERT_TRUE(runner->runPageRead('2', readButton));
+  model.setText(link::kConnectionCaption, link::kConnected);
+  model.setText(link::kUnitId, "");
+  ASSERT_TRUE(runner->runPageRead('2', readButton));
+  model.setText(link::kUnitId, "139-1234");
+  ASSERT_TRUE(runner->runVersionRead(readButton));
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].text, "设置软件还没连接到网络！");
+  EXPECT_EQ(messages[1].text, "写入参数的设备网络身份ID号不能为空！");
+  EXPECT_EQ(messages[2].text, "设备网络身份ID号只能由数字组成，且不超过30位！");
+  EXPECT_EQ(messages[2].title, "系统出错！");
+  QTest::qWait(30);
+  EXPECT_TRUE(commands().empty());
+  EXPECT_FALSE(runner->waitWindow().isVisible());
+  EXPECT_EQ(events.count("remember full"), 3);
+  EXPECT_TRUE(readButton->isEnabled());
+}
+
+TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitSendsNothing) {
+  QObject::connect(otherButton, &QPushButton::clicked, [&] { events << (runner->runVersionRead(otherButton) ? "ran" : "refused"); });
+  QTimer::singleShot(0, otherButton, [&] {
+    otherButton->click();
+    server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
+  });
+  ASSERT_TRUE(runner->runPageRead('3', readButton));
+  EXPECT_TRUE(events.contains("refused"));
+  EXPECT_EQ(commands().size(), 1u);
+  EXPECT_TRUE(otherButton->isEnabled());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(runner->busy());
+}
+
+TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) {
+  WaitWindow& w = runner->waitWindow();
+  EXPECT_EQ(w.windowTitle(), "通信等待,请稍后....");
+  auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 13);
+  EXPECT_EQ(w.timer().interval(), 1);
+
+  QPoint shownAt;
+  runner->setSleep([&](int) {
+    if (shownAt.isNull()) shownAt = w.pos();
+    QTest::qSleep(1);
+  });
+  server.answerNext(FakeServer::accepted());
+  OperationSpec write = commandOperation([](const QString& id) -> BuiltFrame { return buildTextCommand(id, "x"); });
+  ASSERT_TRUE(runner->run(write, readButton));
+  EXPECT_EQ(shownAt, mainWindow.pos() + QPoint(twipsToPixelsX(3735, &mainWindow), twipsToPixelsY(3495, &mainWindow)));
+  EXPECT_TRUE(w.barRunning());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible() && !w.barRunning(); }, 2000));
+
+  // A sender that finds the window open with its bar running keeps the bar.
+  w.timer().setInterval(40);
+  w.showAt(&mainWindow);
+  w.startBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.barValue() >= 1; }, 2000));
+  const int value = w.barValue();
+  w.showAt(&mainWindow);
+  EXPECT_TRUE(w.barRunning());
+  EXPECT_GE(w.barValue(), value);
+  w.closeWindow();
+  EXPECT_EQ(w.barValue(), 0);
+  w.timer().setInterval(1);
+
+  // Started while closed: created hidden, it runs and closes itself unseen.
+  w.startBar();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.barRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.barRunning(); }, 2000));
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RunnerTest, ClosingTheWaitingWindowEndsTheWaitWithoutAMessage) {
+  // A group window's read: the window is closed while the read waits.
+  for (bool safely : {true, false}) {
+    SCOPED_TRACE(safely ? "closeWindowSafely" : "close");
+    events.clear();
+    auto* group = new QWidget;
+    group->setAttribute(Qt::WA_DeleteOnClose, !safely);
+    auto* button = new QPushButton("读出本页设置", group);
+    group->show();
+    QPointer<QWidget> guard(group);
+    QTimer::singleShot(20, group, [group, safely] {
+      if (safely) closeWindowSafely(group);
+      else group->close();
+    });
+    ASSERT_TRUE(runner->run(pageReadOperation('4', '2', HintLine::RtuGprs), button));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(runner->waitWindow().isVisible());
+    EXPECT_EQ(events, QStringList{"remember full"});
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()) << "the window is gone once the operation has ended";
+  }
+}
+
+TEST_F(RunnerTest, ClosingTheWaitWindowItselfDoesNotStopTheWait) {
+  QTimer::singleShot(20, &mainWindow, [&] {
+    runner->waitWindow().close();
+    server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD6, {}));
+  });
+  ASSERT_TRUE(runner->runPageRead('6', readButton));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dispatcher.state().status, 0xD6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().barRunning(); }, 2000));
+}
+
+TEST_F(RunnerTest, TheExitDuringAWaitEndsTheOperationAtOnce) {
+  bool exiting = false;
+  runner->setExiting([&] { return exiting; });
+  QTimer::singleShot(20, &mainWindow, [&] {
+    serverLink->close();
+    events << "exit";
+    exiting = true;
+  });
+  ASSERT_TRUE(runner->runPageRead('2', readButton));
+  EXPECT_EQ(events, QStringList{"exit"}) << "no message and no tail";
+  EXPECT_FALSE(runner->waitWindow().isVisible());
+  EXPECT_FALSE(runner->busy());
+}
+
+}  // namespace
+}  // namespace rtu
