@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -38,18 +40,77 @@ std::optional<QString> decodeLine(const QByteArray& bytes) {
   return fromGb18030(bytes.toStdString());
 }
 
+QByteArray encodeLines(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += QByteArray::fromStdString(toGb18030(line)) + kCrLf;
+  return bytes;
+}
+
+// At most `maxBytes` of a regular file (through a link); nullopt for anything
+// else: never a folder, a pipe or a device.
+std::optional<QByteArray> readPrefix(const QString& path, qint64 maxBytes) {
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.read(maxBytes);
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QString> firstLineAt(const QString& path) {
+  const auto bytes = readPrefix(path, FieldStore::kMaxLineBytes + 1);
+  if (!bytes || bytes->isEmpty()) return std::nullopt;
+  const qsizetype cr = bytes->indexOf('\r');
+  if (cr >= 0) return decodeLine(bytes->left(cr));
+  if (bytes->size() > FieldStore::kMaxLineBytes) return std::nullopt;
+  return decodeLine(*bytes);
+}
+
+std::optional<QString> wholeAt(const QString& path) {
+  auto bytes = readPrefix(path, FieldStore::kMaxWholeBytes + 1);
+  if (!bytes || bytes->isEmpty() || bytes->size() > FieldStore::kMaxWholeBytes) return std::nullopt;
+  if (bytes->endsWith(kCrLf)) bytes->chop(2);
+  return decodeLine(*bytes);
+}
+
+QStringList folderEntries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString folded(const QString& name) {
+  QString out = name;
+  for (QChar& c : out)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + ('a' - 'A'));
+  return out;
+}
+
 }  // namespace
 
-bool FieldStore::sameName(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return false;
+// The folder's entries by name without regard to ASCII letter case, listed
+// once; a table's load and save keep it up to date with the files they make.
+class FieldStore::Names {
+ public:
+  explicit Names(const QString& folder) {
+    for (const QString& name : folderEntries(folder)) add(name);
   }
-  return true;
-}
+  std::optional<QString> find(const QString& fileName) const {
+    if (exact_.contains(fileName)) return fileName;
+    auto it = byFolded_.constFind(folded(fileName));
+    if (it == byFolded_.constEnd()) return std::nullopt;
+    return *it;
+  }
+  void add(const QString& name) {
+    exact_.insert(name);
+    const QString key = folded(name);
+    if (!byFolded_.contains(key)) byFolded_.insert(key, name);
+  }
+
+ private:
+  QSet<QString> exact_;
+  QHash<QString, QString> byFolded_;
+};
+
+bool FieldStore::sameName(const QString& a, const QString& b) { return a.size() == b.size() && folded(a) == folded(b); }
 
 FieldStore::FieldStore(QString folder) : folder_(std::move(folder)) {}
 
@@ -67,9 +128,7 @@ bool FieldStore::ensureFolder() const {
 std::optional<QString> FieldStore::existingName(const QString& fileName) const {
   if (fileName.isEmpty()) return std::nullopt;
   if (entryExists(QDir(folder_).filePath(fileName))) return fileName;
-  const QStringList names =
-      QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QString& name : names)
+  for (const QString& name : folderEntries(folder_))
     if (sameName(name, fileName)) return name;
   return std::nullopt;
 }
@@ -83,58 +142,57 @@ bool FieldStore::exists(const QString& fileName) const { return existingName(fil
 bool FieldStore::remove(const QString& fileName) const {
   const auto name = existingName(fileName);
   if (!name) return false;
-  const QString path = QDir(folder_).filePath(*name);
+  const auto path = fsPath(QDir(folder_).filePath(*name));
   std::error_code ec;
-  const auto status = std::filesystem::symlink_status(fsPath(path), ec);
-  if (ec || std::filesystem::is_directory(status)) return false;
-  return std::filesystem::remove(fsPath(path), ec) && !ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)) || ec) return false;
+  return std::filesystem::remove(path, ec) && !ec;
 }
 
 std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes) const {
   const auto name = existingName(fileName);
   if (!name) return std::nullopt;
-  const QString path = QDir(folder_).filePath(*name);
-  // Regular files only (through a link): never a folder, a pipe or a device.
-  if (!QFileInfo(path).isFile()) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(maxBytes);
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
-}
-
-bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) const {
-  if (fileName.isEmpty() || !ensureFolder()) return false;
-  QSaveFile file(pathOf(fileName));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
-    return false;
-  }
-  return file.commit();
-}
-
-bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) const {
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += QByteArray::fromStdString(toGb18030(line)) + kCrLf;
-  return writeBytes(fileName, bytes);
+  return readPrefix(QDir(folder_).filePath(*name), maxBytes);
 }
 
 std::optional<QString> FieldStore::readFirstLine(const QString& fileName) const {
-  const auto bytes = readBytes(fileName, kMaxLineBytes + 1);
-  if (!bytes || bytes->isEmpty()) return std::nullopt;
-  const qsizetype cr = bytes->indexOf('\r');
-  if (cr >= 0) return decodeLine(bytes->left(cr));
-  if (bytes->size() > kMaxLineBytes) return std::nullopt;
-  return decodeLine(*bytes);
+  const auto name = existingName(fileName);
+  return name ? firstLineAt(QDir(folder_).filePath(*name)) : std::nullopt;
 }
 
 std::optional<QString> FieldStore::readWhole(const QString& fileName) const {
-  auto bytes = readBytes(fileName, kMaxWholeBytes + 1);
-  if (!bytes || bytes->isEmpty() || bytes->size() > kMaxWholeBytes) return std::nullopt;
-  if (bytes->endsWith(kCrLf)) bytes->chop(2);
-  return decodeLine(*bytes);
+  const auto name = existingName(fileName);
+  return name ? wholeAt(QDir(folder_).filePath(*name)) : std::nullopt;
+}
+
+bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) const {
+  if (fileName.isEmpty()) return false;
+  return writeAt(existingName(fileName).value_or(fileName), bytes);
+}
+
+bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) const {
+  return writeBytes(fileName, encodeLines(lines));
+}
+
+bool FieldStore::writeAt(const QString& name, const QByteArray& bytes) const {
+  if (!ensureFolder()) return false;
+  QString target = QDir(folder_).filePath(name);
+  const QFileInfo info(target);
+  if (info.isDir()) return false;
+  if (info.isSymLink() && !info.canonicalFilePath().isEmpty()) target = info.canonicalFilePath();
+  // Written whole beside the old file, then renamed over it: a crash leaves
+  // the old file or the new one, never a cut one.
+  QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".rtuset-XXXXXX")));
+  if (!temp.open()) return false;
+  if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
+  temp.setPermissions(info.exists() ? QFileInfo(target).permissions()
+                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
+  temp.close();
+  std::error_code ec;
+  std::filesystem::rename(fsPath(temp.fileName()), fsPath(target), ec);
+  if (ec) return false;  // the temporary file goes with `temp`
+  temp.setAutoRemove(false);
+  return true;
 }
 
 QString FieldStore::withCrLf(const QString& text) {
@@ -195,44 +253,58 @@ std::optional<QString> FieldStore::valueFromLine(FieldKind kind, const QString& 
   return std::nullopt;
 }
 
-void FieldStore::loadField(const FieldSpec& field, FieldModel& model) const {
-  if (!exists(field.fileName)) writeLine(field.fileName, defaultLine(field));
-  const std::optional<QString> line =
-      field.kind == FieldKind::MultiText ? readWhole(field.fileName) : readFirstLine(field.fileName);
-  std::optional<QString> value = line ? valueFromLine(field.kind, *line) : std::nullopt;
+std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QString& name) const {
+  const QString path = QDir(folder_).filePath(name);
+  const auto line = field.kind == FieldKind::MultiText ? wholeAt(path) : firstLineAt(path);
+  return line ? valueFromLine(field.kind, *line) : std::nullopt;
+}
+
+void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& names) const {
+  std::optional<QString> name = names.find(field.fileName);
+  if (!name && writeAt(field.fileName, encodeLines({defaultLine(field)}))) {
+    names.add(field.fileName);
+    name = field.fileName;
+  }
+  std::optional<QString> value = name ? readValue(field, *name) : std::nullopt;
   if (!value) value = valueFromLine(field.kind, field.defaultValue);
   model.setValue(field.control, value.value_or(field.defaultValue));
 }
 
+bool FieldStore::saveField(const FieldSpec& field, const FieldModel& model, Names& names) const {
+  const std::optional<QString> name = names.find(field.fileName);
+  if (!writeAt(name.value_or(field.fileName), encodeLines({pageLine(field, model)}))) return false;
+  if (!name) names.add(field.fileName);
+  return true;
+}
+
+void FieldStore::loadField(const FieldSpec& field, FieldModel& model) const {
+  Names names(folder_);
+  loadField(field, model, names);
+}
+
 void FieldStore::loadFields(const FieldTable& table, FieldModel& model) const {
-  for (const FieldSpec& field : table) loadField(field, model);
+  Names names(folder_);
+  for (const FieldSpec& field : table) loadField(field, model, names);
 }
 
 bool FieldStore::saveField(const FieldSpec& field, const FieldModel& model) const {
-  return writeLine(field.fileName, pageLine(field, model));
+  Names names(folder_);
+  return saveField(field, model, names);
 }
 
 bool FieldStore::saveFields(const FieldTable& table, const FieldModel& model) const {
+  Names names(folder_);
   bool all = true;
-  for (const FieldSpec& field : table) all = saveField(field, model) && all;
+  for (const FieldSpec& field : table) all = saveField(field, model, names) && all;
   return all;
 }
 
 bool FieldStore::savePage(const FieldTable& table, int page, const FieldModel& model) const {
+  Names names(folder_);
   bool all = true;
   for (const FieldSpec& field : table)
-    if (field.page == page) all = saveField(field, model) && all;
+    if (field.page == page) all = saveField(field, model, names) && all;
   return all;
-}
-
-void applyOptionPairRule(const FieldTable& table, FieldModel& model) {
-  for (size_t i = 0; i + 1 < table.size(); ++i) {
-    const FieldSpec& first = table[i];
-    const FieldSpec& second = table[i + 1];
-    if (first.kind != FieldKind::Option || second.kind != FieldKind::Option) continue;
-    if (model.option(first.control) && model.option(second.control)) model.setOption(first.control, false);
-    ++i;
-  }
 }
 
 }  // namespace rtu

@@ -92,14 +92,13 @@ class FieldStore {
   static QString withCrLf(const QString& text);
 
  private:
+  class Names;  // the folder's entries, listed once for a whole table
+  std::optional<QString> readValue(const FieldSpec& field, const QString& name) const;
+  void loadField(const FieldSpec& field, FieldModel& model, Names& names) const;
+  bool saveField(const FieldSpec& field, const FieldModel& model, Names& names) const;
+  bool writeAt(const QString& name, const QByteArray& bytes) const;
+
   QString folder_;
 };
-
-// Option pairs: the two options of a pair sit next to each other in a field
-// table, the one selected by default first. When both say "True" after a
-// load, the one loaded second keeps it and the first is cleared; when both
-// say "False", neither is selected. For windows that need the model itself
-// to follow the rule (a button group does it for the widgets).
-void applyOptionPairRule(const FieldTable& table, FieldModel& model);
 
 }  // namespace rtu

@@ -302,7 +302,7 @@ TEST_F(FieldStoreTest, DanglingLinkIsAnEntryThatGivesTheDefault) {
   EXPECT_FALSE(QFile::exists(path("nowhere")));
 }
 
-TEST_F(FieldStoreTest, OptionPairsKeepWhatEachFileSaysUntilThePairRuleApplies) {
+TEST_F(FieldStoreTest, OptionPairsKeepWhatEachFileSays) {
   const FieldTable table = {
       {"Option9(2).cck", "Option9(2)", FieldKind::Option, "True"},
       {"Option10(2).cck", "Option10(2)", FieldKind::Option, "False"},
@@ -317,9 +317,6 @@ TEST_F(FieldStoreTest, OptionPairsKeepWhatEachFileSaysUntilThePairRuleApplies) {
   store().loadFields(table, model);
   EXPECT_TRUE(model.option("Option9(2)"));
   EXPECT_TRUE(model.option("Option10(2)"));
-  applyOptionPairRule(table, model);
-  EXPECT_FALSE(model.option("Option9(2)"));
-  EXPECT_TRUE(model.option("Option10(2)")) << "the option loaded second wins";
   EXPECT_FALSE(model.option("Option11"));
   EXPECT_FALSE(model.option("Option12"));
 }
