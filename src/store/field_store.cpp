@@ -239,8 +239,8 @@ std::optional<QString> FieldStore::valueFromLine(FieldKind kind, const QString& 
       return line;
     case FieldKind::Option: {
       const QString word = withoutBlanks(line);
-      if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return QStringLiteral("True");
-      if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return QStringLiteral("False");
+      if (sameName(word, QStringLiteral("True"))) return QStringLiteral("True");
+      if (sameName(word, QStringLiteral("False"))) return QStringLiteral("False");
       return std::nullopt;
     }
     case FieldKind::Check: {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace rtu {
@@ -74,6 +76,7 @@ TEST_F(FieldStoreTest, LoadReadsEachKindAndFallsBackToTheDefaultLeavingTheFile) 
       {FieldKind::Option, "True\r\n", "False", "True"},
       {FieldKind::Option, "False\r\n", "True", "False"},
       {FieldKind::Option, "Maybe\r\n", "True", "True"},
+      {FieldKind::Option, " false \r\n", "True", "False"},
       {FieldKind::Option, "", "False", "False"},
       {FieldKind::Text, "\r\n", "CMNET", ""},
       {FieldKind::Text, "", "CMNET", "CMNET"},
@@ -292,12 +295,15 @@ TEST_F(FieldStoreTest, HugeOrBinaryFilesLoadAsTheDefaultAndStayAsTheyAre) {
   EXPECT_EQ(bytesOf("Text21(1).cck"), binary);
 }
 
-TEST_F(FieldStoreTest, DanglingLinkIsAnEntryThatGivesTheDefault) {
+TEST_F(FieldStoreTest, LinksAndPipesInPlaceOfAFileGiveTheDefaultWithoutBlocking) {
   ASSERT_TRUE(store().ensureFolder());
   ASSERT_TRUE(QFile::link(path("nowhere"), path("Text39.cck")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("Text40.cck")).constData(), 0600), 0);
   FieldModel model;
-  store().loadField({"Text39.cck", "Text39", FieldKind::Text, "1"}, model);
+  store().loadFields({{"Text39.cck", "Text39", FieldKind::Text, "1"}, {"Text40.cck", "Text40", FieldKind::Text, "2"}},
+                     model);
   EXPECT_EQ(model.text("Text39"), "1");
+  EXPECT_EQ(model.text("Text40"), "2");
   EXPECT_TRUE(QFileInfo(path("Text39.cck")).isSymLink());
   EXPECT_FALSE(QFile::exists(path("nowhere")));
 }
