@@ -1,0 +1,632 @@
+// The main window: start-up, the tab strip, navigation, the unit-ID box,
+// reset, exit and the group-window openers.
+#include "app/form1/default_pages.h"
+#include "app/form1/main_window.h"
+#include "app/shell/measurement_window.h"
+#include "app/shell/twips.h"
+#include "app/shell/window_guard.h"
+#include "store/main_window_fields.h"
+#include "store/software_id.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace rtu {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    qputenv("RTU_SET_ROOT", QFile::encodeName(dir.path()));
+    start();
+  }
+  void TearDown() override {
+    form.reset();
+    ctx.reset();
+    flushDeletes();
+    qunsetenv("RTU_SET_ROOT");
+  }
+
+  void start() {
+    ctx = std::make_unique<AppContext>();
+    ctx->quit = [this] { ++quits; };
+    form = std::make_unique<MainWindow>(*ctx);
+    form->move(120, 60);
+    form->show();
+  }
+  void restart() {
+    form.reset();
+    ctx.reset();
+    flushDeletes();
+    start();
+  }
+
+  QString folder() const { return dir.path() + "/RTU SET"; }
+  QByteArray file(const QString& name) const {
+    QFile f(folder() + "/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  void writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(folder() + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QStringList files() const { return QDir(folder()).entryList(QDir::Files); }
+
+  template <typename W>
+  W* find(const QString& name) const {
+    W* w = form->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+  QString text(const QString& name) const {
+    QWidget* w = form->findChild<QWidget*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    ADD_FAILURE() << "no text control " << name.toStdString();
+    return {};
+  }
+  bool checked(const QString& name) const {
+    auto* b = form->findChild<QAbstractButton*>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    return b && b->isChecked();
+  }
+  QStringList unitIdList() const {
+    auto* box = find<QComboBox>("Combo1");
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  }
+  // Selects tab n (from 1) as a click on the strip does.
+  void clickTab(int n) {
+    QTabBar* tabs = form->tabStrip();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(n - 1).center());
+  }
+  void click(const QString& button) { find<QAbstractButton>(button)->click(); }
+  QStringList visibleFrames() const {
+    QStringList shown;
+    for (const QString& name : MainWindow::frameNames())
+      if (!form->frame(name)->isHidden()) shown << name;
+    return shown;
+  }
+  int topLevelCount(const QString& name) const {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name && !w->isHidden()) ++n;
+    return n;
+  }
+  QPoint expectedPlace(GroupFamily family) const {
+    const TwipsOffset o = groupWindowOffset(family);
+    return form->pos() + QPoint(twipsToPixelsX(o.left, form.get()), twipsToPixelsY(o.top, form.get()));
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<AppContext> ctx;
+  std::unique_ptr<MainWindow> form;
+  int quits = 0;
+};
+
+const char* frameOfPage(int page) {
+  switch (static_cast<MainPage>(page)) {
+    case MainPage::NetworkSettings: return "Frame4";
+    case MainPage::RelayCommands: return "Frame2";
+    case MainPage::RelayTimers: return "Frame3";
+    case MainPage::RelayOutputs: return "Frame5";
+    case MainPage::AlarmNumbers: return "Frame7";
+    case MainPage::AlarmContents: return "Frame17";
+    case MainPage::Analog: return "Frame6";
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(MainWindowTest, FirstStartCreatesTheFolderAnd308FilesAndShowsEveryDefaultOnItsPage) {
+  EXPECT_EQ(files().size(), 308);
+  EXPECT_EQ(form->windowTitle(), u8("澜枢设置软件 V3.6  网络版"));
+  EXPECT_EQ(form->objectName(), "Form1");
+
+  for (const FieldSpec& spec : mainWindowFields()) {
+    SCOPED_TRACE(spec.control.toStdString());
+    QWidget* w = form->findChild<QWidget*>(spec.control);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(form->frame(frameOfPage(spec.page))->isAncestorOf(w));
+    switch (spec.kind) {
+      case FieldKind::Option:
+        ASSERT_NE(qobject_cast<QRadioButton*>(w), nullptr);
+        EXPECT_EQ(checked(spec.control), spec.defaultValue == "True");
+        break;
+      case FieldKind::Check:
+        ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
+        EXPECT_EQ(checked(spec.control), spec.defaultValue == "1");
+        break;
+      case FieldKind::Combo:
+        ASSERT_NE(qobject_cast<QComboBox*>(w), nullptr);
+        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        break;
+      case FieldKind::MultiText:
+        ASSERT_NE(qobject_cast<QPlainTextEdit*>(w), nullptr);
+        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        break;
+      case FieldKind::Text:
+        ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr);
+        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        break;
+    }
+    EXPECT_TRUE(ctx->store.exists(spec.fileName));
+  }
+  // A few values a user sees, as the defaults table gives them.
+  EXPECT_EQ(text("Text19(9)"), "60000");
+  EXPECT_EQ(text("Combo2(1)"), u8("180秒"));
+  EXPECT_EQ(text("Text9(0)"), u8("打开第3路"));
+  EXPECT_EQ(text("Text21(4)"), u8("05路报警传感器报警，请查看！"));
+  EXPECT_EQ(text("Text33(7)"), "5.000");
+  EXPECT_EQ(text("Text29(6)"), "2");
+
+  // The unit-ID files and the software's own ID.
+  EXPECT_EQ(file("Combo1Data.cck"), "\r\n");
+  EXPECT_EQ(file("Combo1.cck"), "\r\n");
+  EXPECT_EQ(unitIdList(), QStringList{QString()});
+  EXPECT_EQ(text("Combo1"), "");
+  const QString id = text("Text19(20)");
+  EXPECT_EQ(file("Text19(20).cck"), id.toLatin1() + "\r\n");
+  ASSERT_EQ(id.size(), 13);
+  EXPECT_GE(id.toULongLong(), SoftwareId::kSmallest);
+  EXPECT_LE(id.toULongLong(), SoftwareId::kLargest);
+
+  // The link shown as not connected; the shared unstored controls exist.
+  EXPECT_EQ(text("Label1(161)"), u8("（状态：未连接）"));
+  EXPECT_EQ(ctx->main.text("Shape1(0)"), "False");
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(find<QWidget>(indexed("Line20", k))->isHidden());
+  EXPECT_EQ(text("Command40"), u8("连接网络"));
+  for (const char* name : {"Text1(0)", "Text2(0)", "Label1(79)", "Label1(80)", "Text21(18)"})
+    EXPECT_EQ(text(name), "") << name;
+  EXPECT_TRUE(form->frame("Frame1")->isAncestorOf(find<QWidget>("Text1(0)")));
+  EXPECT_TRUE(form->frame("Frame2")->isAncestorOf(find<QWidget>("Label1(79)")));
+  EXPECT_TRUE(form->frame("Frame18")->isAncestorOf(find<QWidget>("Label1(80)")));
+  EXPECT_TRUE(form->frame("Frame18")->isAncestorOf(find<QWidget>("Text21(18)")));
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame1"});
+  EXPECT_EQ(form->tabStrip()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, TabCaptionsAreExactBlanksIncluded) {
+  const QStringList expected = {u8(" 网络连接 "), u8(" 上网设置 "), u8(" 遥控设置 "), u8(" 定时设置 "),
+                                u8(" 输出设置 "), u8(" 空调遥控 "), u8("报警号码设置"), u8("报警内容设置"),
+                                u8("A/D转换（整体板）"), u8("A/D转换（分散板）"), u8(" 退    出 ")};
+  QTabBar* tabs = form->tabStrip();
+  ASSERT_EQ(tabs->count(), 11);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(tabs->tabText(i), expected[i]) << i;
+  EXPECT_EQ(tabs->objectName(), "TabStrip1");
+}
+
+TEST_F(MainWindowTest, SecondStartShowsTheValuesInTheFilesAndKeepsTheSoftwareId) {
+  const QString id = text("Text19(20)");
+  form.reset();
+  writeFile("Text19(9).cck", "61000\r\n");
+  // The load finds a field's file whatever the letter case of its name.
+  ASSERT_TRUE(QFile::remove(folder() + "/Combo2(1).cck"));
+  ASSERT_TRUE(ctx->store.writeLines("combo2(1).cck", {u8("60秒"), "second line"}));
+  writeFile("Option9(2).cck", "True\r\n");
+  writeFile("Option10(2).cck", "True\r\n");  // both: the second one wins
+  writeFile("Option9(0).cck", "False\r\n");
+  writeFile("Option10(0).cck", "False\r\n");  // both clear
+  writeFile("Check1(0).cck", " 1 \r\n");
+  writeFile("Check1(5).cck", "0\r\n");
+  writeFile("Combo2(0).cck", "not in the list\r\n");
+  writeFile("Combo1.cck", "999\r\n");
+  writeFile("Combo1Data.cck", "123\r\n456,789\r\n");
+  ctx.reset();
+  start();
+
+  EXPECT_EQ(text("Text19(20)"), id);
+  EXPECT_EQ(text("Text19(9)"), "61000");
+  EXPECT_EQ(text("Combo2(1)"), u8("60秒"));
+  EXPECT_FALSE(checked("Option9(2)"));
+  EXPECT_TRUE(checked("Option10(2)"));
+  EXPECT_FALSE(checked("Option9(0)"));
+  EXPECT_FALSE(checked("Option10(0)"));
+  EXPECT_TRUE(checked("Check1(0)"));
+  EXPECT_FALSE(checked("Check1(5)"));
+  EXPECT_EQ(text("Combo2(0)"), "not in the list");
+  EXPECT_EQ(text("Combo1"), "999");
+  EXPECT_EQ(unitIdList(), (QStringList{"123", "456", "789"}));
+  EXPECT_EQ(files().size(), 308);  // nothing new written
+}
+
+TEST_F(MainWindowTest, AMissingSoftwareIdFileGivesANewOneAtTheNextStart) {
+  const QString id = text("Text19(20)");
+  form.reset();
+  ASSERT_TRUE(QFile::remove(folder() + "/Text19(20).cck"));
+  ctx.reset();
+  start();
+  EXPECT_EQ(text("Text19(20)").size(), 13);
+  EXPECT_EQ(file("Text19(20).cck"), text("Text19(20)").toLatin1() + "\r\n");
+  (void)id;  // a new drawing may, rarely, give the same digits
+}
+
+// ------------------------------------------------------------------- tabs
+
+struct TabRow {
+  int tab;
+  const char* frame;
+};
+
+TEST_F(MainWindowTest, EveryTabShowsItsPageAloneAndClosesForm2AndTheRelayCommandWindows) {
+  const TabRow rows[] = {{1, "Frame1"}, {2, "Frame4"},  {3, "Frame2"}, {4, "Frame3"}, {5, "Frame5"},
+                         {6, "Frame18"}, {7, "Frame7"}, {8, "Frame17"}, {9, "Frame6"}, {10, "Frame8"}};
+  for (const TabRow& row : rows) {
+    SCOPED_TRACE(row.tab);
+    clickTab(row.tab == 1 ? 2 : 1);  // start elsewhere
+    ctx->groups.openMeasurementWindow(1000, 3735);
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+    ctx->groups.open(GroupFamily::RelayTimers, 2);
+    ctx->groups.open(GroupFamily::AlarmContents, 8);
+    clickTab(row.tab);
+    EXPECT_EQ(visibleFrames(), QStringList{row.frame});
+    EXPECT_EQ(form->tabStrip()->currentIndex(), row.tab - 1);
+    EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+    EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 3));
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::AlarmContents, 8));
+  }
+}
+
+TEST_F(MainWindowTest, NetworkTabCopiesUnitIdIntoTheHostIdEveryTime) {
+  find<QComboBox>("Combo1")->setEditText("13912345678");
+  clickTab(2);
+  EXPECT_EQ(text("Text19(3)"), "13912345678");
+  find<QLineEdit>("Text19(3)")->setText("typed by the user");
+  clickTab(2);  // again, on the selected tab
+  EXPECT_EQ(text("Text19(3)"), "13912345678");
+  find<QComboBox>("Combo1")->setEditText("");
+  clickTab(1);
+  clickTab(2);
+  EXPECT_EQ(text("Text19(3)"), "");
+}
+
+TEST_F(MainWindowTest, RelayAndAirConditionerTabsEmptyBothStatusLinesOthersLeaveThem) {
+  for (int tab = 1; tab <= 10; ++tab) {
+    SCOPED_TRACE(tab);
+    ctx->main.setText("Label1(79)", "sent 1");
+    ctx->main.setText("Label1(80)", "sent 2");
+    clickTab(tab);
+    const bool empties = tab == 3 || tab == 6;
+    EXPECT_EQ(text("Label1(79)"), empties ? "" : "sent 1");
+    EXPECT_EQ(text("Label1(80)"), empties ? "" : "sent 2");
+  }
+}
+
+// ------------------------------------------------------------- navigation
+
+struct NavRow {
+  const char* button;
+  const char* onPage;
+  const char* caption;
+  const char* shows;
+  int tab;
+};
+
+TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingElse) {
+  const NavRow rows[] = {
+      {"Command11", "Frame1", "下一页>>", "Frame4", 2},  {"Command14", "Frame4", "<<上一页", "Frame1", 1},
+      {"Command15", "Frame4", "下一页>>", "Frame2", 3},  {"Command17", "Frame2", "<<上一页", "Frame4", 2},
+      {"Command18", "Frame2", "下一页>>", "Frame3", 4},  {"Command19", "Frame3", "<<上一页", "Frame2", 3},
+      {"Command20", "Frame3", "下一页>>", "Frame5", 5},  {"Command21", "Frame5", "<<上一页", "Frame3", 4},
+      {"Command22", "Frame5", "下一页>>", "Frame7", 6},  {"Command23", "Frame7", "<<上一页", "Frame5", 5},
+      {"Command24", "Frame7", "下一页>>", "Frame8", 7},  {"Command25", "Frame8", "<<上一页", "Frame7", 6},
+      {"Command26", "Frame8", "下一页>>", "Frame17", 8}, {"Command27", "Frame17", "<<上一页", "Frame8", 7},
+      {"Command28", "Frame17", "下一页>>", "Frame6", 9}, {"Command29", "Frame6", "<<上一页", "Frame17", 8},
+  };
+  find<QComboBox>("Combo1")->setEditText("555");
+  for (const NavRow& row : rows) {
+    SCOPED_TRACE(row.button);
+    auto* button = find<QPushButton>(row.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(form->frame(row.onPage)->isAncestorOf(button));
+    EXPECT_EQ(button->text(), u8(row.caption));
+
+    form->navigate(row.onPage, 1);
+    ctx->groups.open(GroupFamily::RelayCommands, 2);
+    ctx->groups.openMeasurementWindow(1000, 3735);
+    ctx->main.setText("Label1(79)", "status");
+    ctx->main.setText("Text19(3)", "host");
+    button->click();
+    EXPECT_EQ(visibleFrames(), QStringList{row.shows});
+    EXPECT_EQ(form->tabStrip()->currentIndex(), row.tab - 1);
+    // None of the tab strip's steps ran.
+    EXPECT_NE(ctx->groups.measurementWindow(), nullptr);
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 2));
+    EXPECT_EQ(text("Label1(79)"), "status");
+    EXPECT_EQ(text("Text19(3)"), "host");
+  }
+}
+
+TEST_F(MainWindowTest, FirstPagePreviousAndAnaloguePageNextDoNothing) {
+  for (const char* name : {"Command12", "Command30"}) {
+    SCOPED_TRACE(name);
+    form->navigate("Frame6", 9);
+    auto* button = find<QPushButton>(name);
+    button->click();
+    EXPECT_EQ(visibleFrames(), QStringList{"Frame6"});
+    EXPECT_EQ(form->tabStrip()->currentIndex(), 8);
+  }
+  EXPECT_EQ(text("Command12"), u8("<<上一页"));
+  EXPECT_EQ(text("Command30"), u8("下一页>>"));
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheRedDotHidesTheHintAndItself) {
+  auto* dot = find<QLabel>("Label3");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->text(), u8("。"));
+  EXPECT_FALSE(find<QLabel>("Label48(0)")->isHidden());
+  QTest::mouseDClick(dot, Qt::LeftButton);
+  EXPECT_TRUE(find<QLabel>("Label48(0)")->isHidden());
+  EXPECT_TRUE(dot->isHidden());
+}
+
+// ------------------------------------------------------- exit and closing
+
+TEST_F(MainWindowTest, ExitTabRemembersTheUnitIdWithBothStepsAndEndsTheProgram) {
+  QSignalSpy ending(ctx.get(), &AppContext::programEnding);
+  find<QComboBox>("Combo1")->setEditText("13900001111");
+  ctx->groups.open(GroupFamily::RelayOutputs, 4);
+  clickTab(11);
+  EXPECT_EQ(ending.count(), 1);
+  EXPECT_EQ(file("Combo1.cck"), "13900001111\r\n");
+  EXPECT_EQ(file("Combo1Data.cck"), "\r\n13900001111\r\n");
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(ctx->exiting());
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayOutputs, 4));
+}
+
+TEST_F(MainWindowTest, ExitTabWithEmptyUnitIdAndEmptyHistoryLeavesOneEmptyLineInEach) {
+  click("Command106");
+  clickTab(11);
+  EXPECT_EQ(file("Combo1.cck"), "\r\n");
+  EXPECT_EQ(file("Combo1Data.cck"), "\r\n");
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainWindowTest, ExitTabEndsTheWaitOfARunningOperation) {
+  // An operation of a group window waits (events run) while the exit tab is
+  // chosen: it must learn that the program ends and that its window closed.
+  QWidget* window = ctx->groups.open(GroupFamily::RelayCommands, 5);
+  QPointer<QWidget> guarded = window;
+  bool sawExit = false;
+  {
+    WindowOperation op(window);
+    clickTab(11);
+    sawExit = ctx->exiting() && op.windowClosed();
+    flushDeletes();
+    EXPECT_FALSE(guarded.isNull());
+  }
+  EXPECT_TRUE(sawExit);
+  flushDeletes();
+  EXPECT_TRUE(guarded.isNull());
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsTheProgramClosesEveryWindowAndSavesNothing) {
+  const QByteArray unitIdFile = file("Combo1.cck");
+  const QByteArray port = file("Text19(9).cck");
+  find<QComboBox>("Combo1")->setEditText("77777");
+  find<QLineEdit>("Text19(9)")->setText("1234");
+  ctx->groups.open(GroupFamily::AlarmContents, 2);
+  ctx->groups.open(GroupFamily::RelayTimers, 6);
+  ctx->groups.openMeasurementWindow(1000, 3735);
+  form->close();
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(ctx->exiting());
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayTimers, 6));
+  EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  EXPECT_EQ(file("Combo1.cck"), unitIdFile);
+  EXPECT_EQ(file("Text19(9).cck"), port);
+}
+
+// ------------------------------------------------------ unit IDs and reset
+
+TEST_F(MainWindowTest, DeleteAllIdsRemovesBothFilesAndEmptiesTheBox) {
+  ctx->main.setText("Combo1", "42");
+  ctx->rememberUnitId(RememberForm::Full);
+  EXPECT_EQ(unitIdList(), (QStringList{"", "42"}));
+  click("Command106");
+  EXPECT_FALSE(QFile::exists(folder() + "/Combo1.cck"));
+  EXPECT_FALSE(QFile::exists(folder() + "/Combo1Data.cck"));
+  EXPECT_TRUE(unitIdList().isEmpty());
+  EXPECT_EQ(text("Combo1"), "");
+  EXPECT_EQ(ctx->main.text("Combo1"), "");
+  click("Command106");  // a second press: nothing left to delete, no error
+  EXPECT_TRUE(unitIdList().isEmpty());
+  // An operation with an empty ID now appends one empty entry.
+  ctx->rememberUnitId(RememberForm::Full);
+  EXPECT_EQ(file("Combo1Data.cck"), "\r\n");
+  EXPECT_EQ(unitIdList(), QStringList{QString()});
+}
+
+TEST_F(MainWindowTest, RememberedIdsJoinTheBoxList) {
+  find<QComboBox>("Combo1")->setEditText("100");
+  ctx->rememberUnitId(RememberForm::Full);
+  find<QComboBox>("Combo1")->setEditText("100 ");
+  ctx->rememberUnitId(RememberForm::Full);
+  find<QComboBox>("Combo1")->setEditText("200");
+  ctx->rememberUnitId(RememberForm::FirstStepOnly);
+  EXPECT_EQ(unitIdList(), (QStringList{"", "100", "100 "}));
+  EXPECT_EQ(text("Combo1"), "200");
+  EXPECT_EQ(file("Combo1.cck"), "200\r\n");
+}
+
+TEST_F(MainWindowTest, ResetRestoresEveryDefaultDrawsANewIdAndKeepsTheLinkAndUnstoredFields) {
+  ctx->main.setText("Combo1", "a");
+  ctx->rememberUnitId(RememberForm::Full);
+  writeFile("Form25_Text1(0).cck", "group window field\r\n");
+  find<QLineEdit>("Text19(9)")->setText("1");
+  find<QRadioButton>("Option10(2)")->click();
+  find<QCheckBox>("Check1(5)")->setChecked(false);
+  ctx->main.setText("Text1(0)", "model shown");
+  ctx->main.setText("Shape1(0)", "True");
+  ctx->main.setText("Label1(161)", u8("（状态：已连接）"));
+  ctx->main.setText("Command40", u8("断开网络"));
+  QWidget* open = ctx->groups.open(GroupFamily::AlarmContents, 2);
+  clickTab(5);
+  const QString oldId = text("Text19(20)");
+
+  click("Command32");
+  EXPECT_EQ(files().size(), 308);
+  EXPECT_FALSE(QFile::exists(folder() + "/Form25_Text1(0).cck"));
+  EXPECT_EQ(unitIdList(), (QStringList{"", "a", ""}));
+  EXPECT_EQ(file("Combo1Data.cck"), "\r\n");
+  EXPECT_EQ(file("Combo1.cck"), "\r\n");
+  EXPECT_EQ(text("Combo1"), "");
+  EXPECT_EQ(text("Text19(20)").size(), 13);
+  EXPECT_EQ(file("Text19(20).cck"), text("Text19(20)").toLatin1() + "\r\n");
+  (void)oldId;
+  EXPECT_EQ(text("Text19(9)"), "60000");
+  EXPECT_TRUE(checked("Option9(2)"));
+  EXPECT_FALSE(checked("Option10(2)"));
+  EXPECT_TRUE(checked("Check1(5)"));
+  EXPECT_EQ(text("Label1(161)"), u8("（状态：未连接）"));
+  EXPECT_EQ(ctx->main.text("Shape1(0)"), "False");
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame1"});
+  EXPECT_EQ(form->tabStrip()->currentIndex(), 4);  // the strip is left as it was
+  EXPECT_EQ(text("Command40"), u8("断开网络"));
+  EXPECT_EQ(text("Text1(0)"), "model shown");
+  EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 2), open);  // open windows stay
+
+  click("Command32");  // twice: two empty entries appended in all
+  EXPECT_EQ(unitIdList(), (QStringList{"", "a", "", ""}));
+}
+
+// ----------------------------------------------------------------- openers
+
+TEST_F(MainWindowTest, EachOpenerShowsItsWindowOnceAtItsOffset) {
+  for (GroupFamily family : kGroupFamilies) {
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      const QString opener = groupOpenerName(family, g);
+      const QString name = groupWindowName(family, g);
+      SCOPED_TRACE(opener.toStdString());
+      form->navigate(groupOpenerPage(family), 1);
+      auto* button = find<QPushButton>(opener);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(form->frame(groupOpenerPage(family))->isAncestorOf(button));
+      EXPECT_EQ(button->text(), groupWindowCaption(family, g));
+
+      button->click();
+      QWidget* window = ctx->groups.window(family, g);
+      ASSERT_NE(window, nullptr);
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(window->objectName(), name);
+      EXPECT_EQ(window->windowTitle(), groupWindowCaption(family, g));
+      EXPECT_EQ(window->parentWidget(), nullptr);  // no owner
+      EXPECT_FALSE(window->isModal());
+      EXPECT_EQ(window->pos(), expectedPlace(family));
+
+      window->move(window->pos() + QPoint(37, 29));
+      button->click();
+      EXPECT_EQ(ctx->groups.window(family, g), window);
+      EXPECT_EQ(topLevelCount(name), 1);
+      EXPECT_EQ(window->pos(), expectedPlace(family));  // moved back
+    }
+  }
+}
+
+TEST_F(MainWindowTest, RelayCommandOpenerClosesTheOtherSixAndForm2AndEmptiesTheStatusLines) {
+  form->navigate("Frame2", 3);
+  click("Command4");
+  click("Command66");  // Form7
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 2));
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 5));
+  ctx->groups.open(GroupFamily::RelayTimers, 2);
+  ctx->groups.openMeasurementWindow(1000, 3735);
+  ctx->main.setText("Label1(79)", "x");
+  ctx->main.setText("Label1(80)", "y");
+  ctx->groups.loadedModel(GroupFamily::RelayCommands, 5)->setText("Label3", "z");
+
+  click("Command66");  // the same one again
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 5));
+  EXPECT_EQ(ctx->groups.loadedModel(GroupFamily::RelayCommands, 5)->text("Label3"), "");
+  EXPECT_EQ(text("Label1(79)"), "");
+  EXPECT_EQ(text("Label1(80)"), "");
+  EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));  // other families stay
+
+  click("Command9");  // Form5
+  int loaded = 0;
+  for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) loaded += ctx->groups.isLoaded(GroupFamily::RelayCommands, g);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 3));
+}
+
+TEST_F(MainWindowTest, TimedControlWindowsStayOpenTogetherAtOnePlace) {
+  click("Command70");
+  click("Command71");
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 3));
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 2)->pos(),
+            ctx->groups.window(GroupFamily::RelayTimers, 3)->pos());
+}
+
+TEST_F(MainWindowTest, WindowLoadedHiddenByAReplyIsShownByItsOpenerWithTheAppliedValues) {
+  FieldModel* model = ctx->groups.resolver(GroupFamily::RelayCommands)(4);
+  ASSERT_NE(model, nullptr);
+  model->setText("Text1(0)", "from the reply");
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayCommands, 4), nullptr);
+  EXPECT_EQ(topLevelCount("Form6"), 0);
+  click("Command65");
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 4));
+  EXPECT_EQ(ctx->groups.loadedModel(GroupFamily::RelayCommands, 4), model);
+  EXPECT_EQ(model->text("Text1(0)"), "from the reply");
+}
+
+// ------------------------------------------------------------ page plug-in
+
+TEST(MainWindowPages, RegisteredBuilderReplacesTheDefaultPageAndExtensionsRunAfter) {
+  QTemporaryDir dir;
+  AppContext ctx(dir.path() + "/RTU SET");
+  ctx.quit = [] {};
+  QStringList calls;
+  ctx.registerPage("Frame17", [&calls](QWidget* frame, AppContext& c) {
+    calls << "builder";
+    auto* edit = new QLineEdit(frame);
+    edit->setObjectName("Text21(0)");
+    bind(edit, c.main);
+    auto* opener = new QPushButton(frame);
+    opener->setObjectName("Command56");
+  });
+  ctx.registerPageExtension("Frame17", [&calls](QWidget* frame, AppContext&) {
+    calls << "extension";
+    EXPECT_NE(frame->findChild<QWidget*>("Text21(0)"), nullptr);
+  });
+  MainWindow form(ctx);
+  EXPECT_EQ(calls, (QStringList{"builder", "extension"}));
+  EXPECT_EQ(form.findChild<QWidget*>("Combo5(0)"), nullptr);  // no default page there
+  EXPECT_EQ(form.findChild<QLineEdit*>("Text21(0)")->text(), u8("01路报警传感器报警，请查看！"));
+  form.findChild<QPushButton*>("Command56")->click();  // openers are wired by name
+  EXPECT_TRUE(ctx.groups.isShown(GroupFamily::AlarmContents, 2));
+  ctx.groups.closeAll();
+  flushDeletes();
+}
+
+}  // namespace
+}  // namespace rtu
