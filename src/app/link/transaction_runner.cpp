@@ -51,7 +51,12 @@ bool TransactionRunner::runVersionRead(QAbstractButton* button) { return run(ver
 
 void TransactionRunner::send(const Bytes& datagram) { link_.send(datagram); }
 
-void TransactionRunner::showWaitWindow() { wait_->showAt(mainWindow_); }
+void TransactionRunner::setMainWindow(QWidget* window) {
+  QPointer<QWidget> guarded(window);
+  mainWindow_ = [guarded]() -> QWidget* { return guarded; };
+}
+
+void TransactionRunner::showWaitWindow() { wait_->showAt(mainWindow_ ? mainWindow_() : nullptr); }
 
 void TransactionRunner::startWaitBar() { wait_->startBar(); }
 

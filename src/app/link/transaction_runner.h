@@ -65,8 +65,9 @@ class TransactionRunner : public QObject, private TransactionHost {
 
   bool busy() const { return transaction_.busy(); }
 
-  // Where Form3 is placed from (the main window); may change at any time.
-  void setMainWindow(QWidget* window) { mainWindow_ = window; }
+  // Where Form3 is placed from (the main window).
+  void setMainWindow(QWidget* window);
+  void setMainWindowSource(std::function<QWidget*()> source) { mainWindow_ = std::move(source); }
   void setReporter(CriticalReporter reporter) { reporter_ = std::move(reporter); }
   // The poll's sleep (default: the thread sleeps); tests shorten it.
   void setSleep(std::function<void(int ms)> sleep) { sleep_ = std::move(sleep); }
@@ -96,7 +97,7 @@ class TransactionRunner : public QObject, private TransactionHost {
   FieldModel& main_;
   CommandTransaction transaction_;
   std::unique_ptr<WaitWindow> wait_;
-  QPointer<QWidget> mainWindow_;
+  std::function<QWidget*()> mainWindow_;
   CriticalReporter reporter_;
   std::function<void(int)> sleep_;
   std::function<void(RememberForm)> remember_;

@@ -1,0 +1,67 @@
+#include "app/link/link_setup.h"
+
+#include "app/shell/app_context.h"
+
+#include <QAbstractButton>
+
+namespace rtu {
+
+namespace {
+
+// The main window's read buttons and the page each reads.
+struct ReadButton {
+  const char* name;
+  char pageCode;
+};
+constexpr ReadButton kReadButtons[] = {
+    {"Command37", '2'}, {"Command39", '3'}, {"Command38", '4'}, {"Command33", '5'},
+    {"Command36", '6'}, {"Command34", '8'}, {"Command85", 'D'},
+};
+
+// The main window's page containers.
+constexpr const char* kPageContainers[] = {"Frame1", "Frame2", "Frame3", "Frame4",  "Frame5",
+                                           "Frame6", "Frame7", "Frame8", "Frame17", "Frame18"};
+
+void onClick(QWidget* frame, const char* name, const std::function<void(QAbstractButton*)>& action) {
+  auto* button = frame->findChild<QAbstractButton*>(QString::fromLatin1(name));
+  if (!button) return;
+  QObject::connect(button, &QAbstractButton::clicked, button, [button, action] { action(button); });
+}
+
+}  // namespace
+
+void connectLinkButtons(QWidget* frame, AppContext& ctx) {
+  for (const ReadButton& r : kReadButtons) {
+    const char code = r.pageCode;
+    onClick(frame, r.name, [&ctx, code](QAbstractButton* b) {
+      if (ctx.transactions) ctx.transactions->runPageRead(code, b);
+    });
+  }
+  onClick(frame, "Command1", [&ctx](QAbstractButton* b) {
+    if (ctx.transactions) ctx.transactions->runVersionRead(b);
+  });
+  onClick(frame, "Command40", [&ctx](QAbstractButton*) {
+    if (ctx.link) ctx.link->clickConnectButton();
+  });
+}
+
+InstalledLink::InstalledLink(AppContext& ctx, LinkTimings timings)
+    : ctx_(ctx),
+      link_(std::make_unique<ServerLink>(ctx.main, ctx.dispatcher, &ctx.store, timings)),
+      runner_(std::make_unique<TransactionRunner>(*link_, ctx.dispatcher, ctx.main)) {
+  ctx.link = link_.get();
+  ctx.transactions = runner_.get();
+  runner_->setRememberUnitId([&ctx](RememberForm form) { ctx.rememberUnitId(form); });
+  runner_->setExiting([&ctx] { return ctx.exiting(); });
+  runner_->setMainWindowSource([&ctx]() -> QWidget* { return ctx.mainWindow; });
+  ServerLink* link = link_.get();
+  QObject::connect(&ctx, &AppContext::programEnding, link, [link] { link->close(); });
+  for (const char* frame : kPageContainers) ctx.registerPageExtension(QString::fromLatin1(frame), connectLinkButtons);
+}
+
+InstalledLink::~InstalledLink() {
+  if (ctx_.link == link_.get()) ctx_.link = nullptr;
+  if (ctx_.transactions == runner_.get()) ctx_.transactions = nullptr;
+}
+
+}  // namespace rtu

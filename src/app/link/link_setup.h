@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/link/server_link.h"
+#include "app/link/transaction_runner.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace rtu {
+
+class AppContext;
+
+// The program's link and transaction runner, made for one AppContext and
+// published in ctx.link and ctx.transactions. Make it after the context and
+// before the main window (it registers the page extensions that connect the
+// main window's link buttons), and let it go before the context:
+//
+//   rtu::AppContext ctx;
+//   rtu::InstalledLink link(ctx);
+//   rtu::MainWindow form1(ctx);
+//
+// It connects, on the main window's pages, "连接网络"/"断开网络" (Command40),
+// "读出设备版本号和日期" (Command1) and the seven "读出本页设置" buttons
+// (Command37, Command39, Command38, Command33, Command36, Command34,
+// Command85), found by their object names: a page builder only places them.
+// It closes the socket when the program ends (ctx.programEnding), runs
+// RememberUnitId through the context, and gives up a waiting operation when
+// ctx.exiting() turns true.
+class InstalledLink {
+ public:
+  explicit InstalledLink(AppContext& ctx, LinkTimings timings = {});
+  ~InstalledLink();
+  InstalledLink(const InstalledLink&) = delete;
+  InstalledLink& operator=(const InstalledLink&) = delete;
+
+  ServerLink& link() { return *link_; }
+  TransactionRunner& transactions() { return *runner_; }
+
+ private:
+  AppContext& ctx_;
+  std::unique_ptr<ServerLink> link_;
+  std::unique_ptr<TransactionRunner> runner_;
+};
+
+// Connects the link buttons found in `frame` (a page container of the main
+// window) to ctx.link and ctx.transactions; InstalledLink registers it for
+// every page.
+void connectLinkButtons(QWidget* frame, AppContext& ctx);
+
+}  // namespace rtu

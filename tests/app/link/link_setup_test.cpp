@@ -1,0 +1,117 @@
+#include "app/form1/main_window.h"
+#include "app/link/link_setup.h"
+#include "app/shell/app_context.h"
+#include "protocol/transaction/link_fields.h"
+#include "support/fake_server.h"
+#include "transaction/test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace rtu {
+namespace {
+
+using test::FakeServer;
+using test::hexText;
+
+// The program's own wiring: a context, the installed link and Form1.
+class InstalledLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    ctx = std::make_unique<AppContext>(root.filePath("RTU SET"));
+    ctx->quit = [this] { quitAsked = true; };
+    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
+    auto capture = [this](const QString& title, const QString& text) { messages << title + " | " + text; };
+    installed->link().setReporter(capture);
+    installed->transactions().setReporter(capture);
+    installed->transactions().setSleep([](int) { QTest::qSleep(1); });
+    form1 = std::make_unique<MainWindow>(*ctx);
+    form1->show();
+    test::pointAt(ctx->main, server);
+    ctx->main.setText(link::kSoftwareId, "1234567890123");
+  }
+
+  void TearDown() override {
+    form1.reset();
+    installed.reset();
+    ctx.reset();
+  }
+
+  QAbstractButton* button(const char* name) const { return form1->findChild<QAbstractButton*>(name); }
+
+  void connectByButton() {
+    QAbstractButton* connect = button("Command40");
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(connect->text(), QString(link::kConnectCaption));
+    connect->click();
+    EXPECT_EQ(connect->text(), QString(link::kDisconnectCaption));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+    server.clearReceived();
+  }
+
+  QTemporaryDir root;
+  FakeServer server;
+  std::unique_ptr<AppContext> ctx;
+  std::unique_ptr<InstalledLink> installed;
+  std::unique_ptr<MainWindow> form1;
+  QStringList messages;
+  bool quitAsked = false;
+};
+
+TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
+  EXPECT_EQ(ctx->link, &installed->link());
+  EXPECT_EQ(ctx->transactions, &installed->transactions());
+  connectByButton();
+  EXPECT_EQ(ctx->store.readFirstLine("Text19(20).cck"), std::optional<QString>("1234567890123"));
+
+  ctx->main.setText(link::kUnitId, "123");
+  server.answerNext(FakeServer::pageData(0xD1, {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36}));
+  button("Command1")->click();
+  EXPECT_EQ(ctx->main.text(link::kVersionText), "版本：V1.23   2018-08-24");
+
+  struct Read {
+    const char* button;
+    std::string request;
+  };
+  const Read reads[] = {
+      {"Command37", "72 12 3F 43 4F 4D 53 4D 53 52 32 19"},    {"Command39", "72 12 3F 43 4F 4D 53 4D 53 52 33 31 4B"},
+      {"Command38", "72 12 3F 43 4F 4D 53 4D 53 52 34 31 4C"}, {"Command33", "72 12 3F 43 4F 4D 53 4D 53 52 35 31 4D"},
+      {"Command36", "72 12 3F 43 4F 4D 53 4D 53 52 36 1D"},    {"Command34", "72 12 3F 43 4F 4D 53 4D 53 52 38 31 50"},
+      {"Command85", "72 12 3F 43 4F 4D 53 4D 53 52 44 2B"},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.button);
+    server.clearReceived();
+    ASSERT_NE(button(r.button), nullptr);
+    server.answerNext(FakeServer::returned("退回"));
+    button(r.button)->click();
+    ASSERT_GE(server.received().size(), 1u);
+    EXPECT_EQ(hexText(server.received()[0]), r.request);
+  }
+  EXPECT_EQ(messages.size(), 7);
+  EXPECT_EQ(ctx->store.readFirstLine("Combo1.cck"), std::optional<QString>("123")) << "RememberUnitId ran";
+}
+
+TEST_F(InstalledLinkTest, TheExitTabDuringAWaitEndsTheProgramWithoutMessages) {
+  connectByButton();
+  ctx->main.setText(link::kUnitId, "123");
+  QTimer::singleShot(30, form1.get(), [this] { form1->exitProgram(); });
+  button("Command37")->click();
+  EXPECT_TRUE(quitAsked);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_FALSE(installed->transactions().busy());
+  EXPECT_FALSE(installed->transactions().waitWindow().isVisible());
+  // The socket is closed: nothing more goes out.
+  server.clearReceived();
+  installed->link().sendLogin();
+  QTest::qWait(30);
+  EXPECT_TRUE(server.received().empty());
+}
+
+}  // namespace
+}  // namespace rtu
