@@ -71,7 +71,7 @@ class Page {
       case FieldKind::MultiText: {
         QPlainTextEdit* edit = makeMultiLine(frame_, control, model());
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 2 + 14);
-        edit->setMinimumWidth(200);
+        edit->setMinimumWidth(160);
         return edit;
       }
       case FieldKind::Combo:
@@ -117,15 +117,20 @@ class Page {
     return label;
   }
 
-  // The seven openers of a family, in a column right of the page.
-  void openers(GroupFamily family) {
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
+  // The seven openers of a family, in a column right of the page, or in a
+  // row under its fields on a wide page.
+  void openers(GroupFamily family, Qt::Orientation orientation = Qt::Vertical) {
+    auto* line = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    line->setSpacing(6);
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g)
-      column->addWidget(makeButton(frame_, groupOpenerName(family, g), groupWindowCaption(family, g)));
-    column->addStretch(1);
-    body_->addSpacing(12);
-    body_->addLayout(column);
+      line->addWidget(makeButton(frame_, groupOpenerName(family, g), groupWindowCaption(family, g)));
+    line->addStretch(1);
+    if (orientation == Qt::Vertical) {
+      body_->addSpacing(12);
+      body_->addLayout(line);
+    } else {
+      content_->addLayout(line);
+    }
   }
 
   // The bottom row: the page's own buttons on the left, navigation on the right.
@@ -185,7 +190,8 @@ void connectionPage(QWidget* frame, AppContext& ctx) {
 
   p.row(g, 5, u8("设备型号："), QStringLiteral("Text1(0)"));
   p.row(g, 6, u8("设备软件版本号和日期："), QStringLiteral("Text2(0)"));
-  g->setColumnStretch(1, 1);
+  g->setColumnMinimumWidth(1, 320);
+  g->setColumnStretch(3, 1);
   p.stretch();
 
   p.buttons({{"Command108", "A/D测量"}, {"Command32", "恢复出厂设置参数"}}, {kPrevious("Command12"), kNext("Command11")});
@@ -419,8 +425,8 @@ void alarmContentPage(QWidget* frame, AppContext& ctx) {
   p.optionPair(options, 0, 0, QStringLiteral("Option9(4)"),
                u8("主机里自带的开关量输入口接有线报警传感器，用于安防报警。"), QStringLiteral("Option10(4)"),
                u8("主机里自带的开关量输入口接按钮，用于现场控制继电器开关。"), 1);
+  p.openers(GroupFamily::AlarmContents, Qt::Horizontal);
   p.stretch();
-  p.openers(GroupFamily::AlarmContents);
 
   p.buttons({kRead("Command34"), {"Command7", "写入本页设置"}}, {kPrevious("Command27"), kNext("Command28")});
 }

@@ -1,0 +1,96 @@
+// Start-up of the main window with a full store folder: the window made with
+// its pages, the 305 stored fields loaded, and its first paint.
+//   QT_QPA_PLATFORM=offscreen ./startup_bench
+#include "app/form1/main_window.h"
+#include "store/main_window_fields.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A store folder as a second start finds it: every file present.
+QTemporaryDir& fullFolder() {
+  static QTemporaryDir dir;
+  static const bool filled = [] {
+    qputenv("RTU_SET_ROOT", QFile::encodeName(dir.path()));
+    rtu::AppContext ctx;
+    ctx.quit = [] {};
+    rtu::MainWindow first(ctx);  // the first start writes the 308 files
+    return true;
+  }();
+  (void)filled;
+  return dir;
+}
+
+// Window constructed (pages built, every field loaded) and painted once.
+void StartUp(benchmark::State& state) {
+  fullFolder();
+  for (auto _ : state) {
+    rtu::AppContext ctx;
+    ctx.quit = [] {};
+    rtu::MainWindow form1(ctx);
+    form1.show();
+    QPixmap firstPaint = form1.grab();
+    benchmark::DoNotOptimize(firstPaint);
+    form1.hide();
+  }
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
+
+// Only the window's construction (its pages and the start-up load).
+void ConstructAndLoad(benchmark::State& state) {
+  fullFolder();
+  for (auto _ : state) {
+    rtu::AppContext ctx;
+    ctx.quit = [] {};
+    rtu::MainWindow form1(ctx);
+    benchmark::DoNotOptimize(&form1);
+  }
+}
+BENCHMARK(ConstructAndLoad)->Unit(benchmark::kMillisecond);
+
+// The 305 fields read from the folder into a model with no widgets.
+void LoadFieldsOnly(benchmark::State& state) {
+  fullFolder();
+  rtu::FieldStore store(rtu::FieldStore::defaultFolder());
+  for (auto _ : state) {
+    rtu::FieldModel model;
+    store.loadFields(rtu::mainWindowFields(), model);
+    benchmark::DoNotOptimize(&model);
+  }
+}
+BENCHMARK(LoadFieldsOnly)->Unit(benchmark::kMillisecond);
+
+// The start-up load run again on a window that exists (as the reset does,
+// less the deletion): every bound widget follows its field.
+void ReloadIntoBoundWidgets(benchmark::State& state) {
+  fullFolder();
+  rtu::AppContext ctx;
+  ctx.quit = [] {};
+  rtu::MainWindow form1(ctx);
+  for (auto _ : state) {
+    // Change every value so the widgets have something to follow.
+    for (const rtu::FieldSpec& spec : rtu::mainWindowFields()) ctx.main.setText(spec.control, QStringLiteral("x"));
+    form1.formLoad();
+  }
+}
+BENCHMARK(ReloadIntoBoundWidgets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
