@@ -31,7 +31,10 @@ void onClick(QWidget* frame, const char* name, const std::function<void(QAbstrac
 }  // namespace
 
 void connectLinkButtons(QWidget* frame, AppContext& ctx) {
+  // A page with a builder of its own connects its read button itself.
+  const bool defaultPage = !ctx.pageBuilder(frame->objectName());
   for (const ReadButton& r : kReadButtons) {
+    if (!defaultPage) break;
     const char code = r.pageCode;
     onClick(frame, r.name, [&ctx, code](QAbstractButton* b) {
       if (ctx.transactions) ctx.transactions->runPageRead(code, b);

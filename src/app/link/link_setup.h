@@ -23,7 +23,11 @@ class AppContext;
 // It connects, on the main window's pages, "连接网络"/"断开网络" (Command40),
 // "读出设备版本号和日期" (Command1) and the seven "读出本页设置" buttons
 // (Command37, Command39, Command38, Command33, Command36, Command34,
-// Command85), found by their object names: a page builder only places them.
+// Command85), found by their object names. A read button is connected here
+// only on a page without a registered builder (a default page); a page with
+// its own builder connects its read button itself, e.g.
+//   ctx.transactions->runPageRead('5', button);          // main window's read
+//   ctx.transactions->run(pageReadOperation(...), button);  // any other
 // It closes the socket when the program ends (ctx.programEnding), runs
 // RememberUnitId through the context, and gives up a waiting operation when
 // ctx.exiting() turns true.
@@ -44,8 +48,8 @@ class InstalledLink {
 };
 
 // Connects the link buttons found in `frame` (a page container of the main
-// window) to ctx.link and ctx.transactions; InstalledLink registers it for
-// every page.
+// window, named "Frame1" ..) to ctx.link and ctx.transactions, as above;
+// InstalledLink registers it for every page.
 void connectLinkButtons(QWidget* frame, AppContext& ctx);
 
 }  // namespace rtu

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,31 @@ TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
   }
   EXPECT_EQ(messages.size(), 7);
   EXPECT_EQ(ctx->store.readFirstLine("Combo1.cck"), std::optional<QString>("123")) << "RememberUnitId ran";
+}
+
+TEST(InstalledLinkPages, APageWithItsOwnBuilderConnectsItsReadButtonItself) {
+  QTemporaryDir root;
+  AppContext ctx(root.filePath("RTU SET"));
+  FakeServer server;
+  InstalledLink installed(ctx, LinkTimings{60000, 60000});
+  int ownReads = 0;
+  ctx.registerPage("Frame5", [&ownReads](QWidget* frame, AppContext&) {
+    auto* read = new QPushButton("读出本页设置", frame);
+    read->setObjectName("Command33");
+    QObject::connect(read, &QPushButton::clicked, [&ownReads] { ++ownReads; });
+  });
+  MainWindow form1(ctx);
+  auto* read = form1.findChild<QAbstractButton*>("Command33");
+  ASSERT_NE(read, nullptr);
+  std::vector<QString> messages;
+  installed.transactions().setReporter([&](const QString&, const QString& text) { messages.push_back(text); });
+  read->click();
+  EXPECT_EQ(ownReads, 1);
+  EXPECT_TRUE(messages.empty()) << "no read of the link's own ran (it would have been refused: not connected)";
+  auto* version = form1.findChild<QAbstractButton*>("Command1");
+  ASSERT_NE(version, nullptr);
+  version->click();
+  EXPECT_EQ(messages, std::vector<QString>{"设置软件还没连接到网络！"});
 }
 
 TEST_F(InstalledLinkTest, TheExitTabDuringAWaitEndsTheProgramWithoutMessages) {
