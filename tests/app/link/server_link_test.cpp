@@ -68,7 +68,7 @@ TEST_F(ServerLinkTest, TheLoginTimerRunsFromCreationAndSendsTheLoginFrameOnEvery
     EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption));
   }
   server.setAckLogins(false);
-  ServerLink& l = makeLink({40, 60000});
+  ServerLink& l = makeLink({150, 60000});
   pump(10);
   EXPECT_TRUE(server.received().empty()) << "the first login goes out one interval after start";
   ASSERT_TRUE(server.waitForDatagrams(3));

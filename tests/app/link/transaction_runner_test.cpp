@@ -187,6 +187,17 @@ TEST_F(RunnerTest, ATimeOutLogsInClosesTheWindowThenShowsTheFailure) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "OK"; }, 2000));
 }
 
+TEST_F(RunnerTest, AFailedSendEndsInTheTimeOut) {
+  // A login to the broadcast address: the socket refuses to send there.
+  for (int i = 0; i < 4; ++i) model.setText(indexed("Text19", 4 + i), "255");
+  serverLink->sendLogin();
+  runner->setSleep([](int) {});
+  ASSERT_TRUE(runner->runPageRead('2', readButton));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "读出设置失败！");
+  EXPECT_TRUE(readButton->isEnabled());
+}
+
 TEST_F(RunnerTest, RefusedOperationsSendNothing) {
   model.setText(link::kConnectionCaption, link::kConnecting);
   ASSERT_TRUE(runner->runPageRead('2', readButton));
