@@ -393,8 +393,12 @@ TEST_F(Registry, PlainStandInWindowWritesNothing) {
 }
 
 TEST_F(Registry, MeasurementWindowExistsOnceAndItsCloseButtonClosesIt) {
+  QSignalSpy created(&groups(), &GroupWindowRegistry::measurementWindowCreated);
   MeasurementWindow* form2 = groups().openMeasurementWindow(1000, 3735);
   ASSERT_NE(form2, nullptr);
+  QSignalSpy remeasure(form2, &MeasurementWindow::remeasureRequested);
+  form2->remeasureButton()->click();
+  EXPECT_EQ(remeasure.count(), 1);
   EXPECT_EQ(groups().openMeasurementWindow(1000, 8400), form2);
   EXPECT_EQ(form2->objectName(), "Form2");
   EXPECT_EQ(form2->windowTitle(), QString::fromUtf8("测量显示"));
@@ -405,6 +409,9 @@ TEST_F(Registry, MeasurementWindowExistsOnceAndItsCloseButtonClosesIt) {
   EXPECT_EQ(form2->closeButton()->text(), QString::fromUtf8("关闭显示"));
   form2->closeButton()->click();
   EXPECT_EQ(groups().measurementWindow(), nullptr);
+  EXPECT_EQ(created.count(), 1);
+  groups().openMeasurementWindow(1000, 3735);  // made anew
+  EXPECT_EQ(created.count(), 2);
 }
 
 }  // namespace

@@ -345,20 +345,25 @@ void airConditionerPage(QWidget* frame, AppContext& ctx) {
   p.addWidget(p.statusLine(QStringLiteral("Label1(80)")));
   QGridLayout* g = p.grid();
   auto* list = makeMultiLine(frame, QStringLiteral("Text21(17)"), p.model());
+  list->setFixedWidth(260);
   g->addWidget(makeCaption(frame, u8("已创建的空调指令列表："), list), 0, 0);
   g->addWidget(list, 1, 0, 3, 1);
-  p.row(g, 0, 1, u8("输入要创建的空调遥控指令内容："), QStringLiteral("Text21(16)"));
+  QWidget* command = p.field(QStringLiteral("Text21(16)"));
+  g->addWidget(makeCaption(frame, u8("输入要创建的空调遥控指令内容："), command), 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+  g->addWidget(command, 1, 2);
   auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
   actions->addWidget(makeButton(frame, QStringLiteral("Command87"), u8("控制测试")));
   actions->addWidget(makeButton(frame, QStringLiteral("Command6"), u8("开始学习")));
   actions->addStretch(1);
-  g->addLayout(actions, 1, 3);
+  g->addLayout(actions, 2, 2);
   auto* log = makeMultiLine(frame, QStringLiteral("Text21(18)"), p.model());
   log->setReadOnly(true);
-  g->addWidget(log, 2, 2, 2, 2);
-  g->setColumnStretch(0, 1);
-  g->setColumnStretch(3, 1);
+  log->setFixedWidth(300);
+  g->addWidget(log, 1, 3, 3, 1);
+  g->setColumnStretch(2, 1);
   g->setRowStretch(3, 1);
+  g->setRowMinimumHeight(3, 300);
 
   p.buttons({{"Command109", "A/D测量"}}, {});
 }

@@ -221,6 +221,7 @@ MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, d
   if (!measurement_) {
     measurement_ = new MeasurementWindow;
     measurement_->installEventFilter(this);
+    emit measurementWindowCreated(measurement_);
   }
   placeAtOffset(measurement_, anchor_, topTwips, leftTwips);
   measurement_->show();

@@ -129,6 +129,8 @@ class GroupWindowRegistry : public QObject {
  signals:
   // A group window was made (by an opener); designs and tests can hook here.
   void windowCreated(rtu::GroupFamily family, int group, QWidget* window);
+  // Form2 was made (its "重新测量" button is connected here).
+  void measurementWindowCreated(rtu::MeasurementWindow* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
