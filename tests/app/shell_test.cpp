@@ -178,6 +178,25 @@ TEST(Bindings, WidgetMayGoBeforeItsModelAndTheModelBeforeItsWidget) {
   SUCCEED();
 }
 
+TEST(Bindings, HandlersMayBindAndDestroyWidgetsWhileAChangeIsShown) {
+  QWidget page;
+  FieldModel model;
+  QLineEdit* first = makeLineEdit(&page, "Text3", &model);
+  auto* doomed = makeLineEdit(&page, "Text3", &model);
+  QList<QLineEdit*> added;
+  QObject::connect(first, &QLineEdit::textChanged, &page, [&] {
+    delete doomed;
+    doomed = nullptr;
+    for (int i = 0; i < 50; ++i) added << makeLineEdit(&page, "Text3", &model);
+  });
+  model.setText("Text3", "shown");
+  EXPECT_EQ(first->text(), "shown");
+  ASSERT_EQ(added.size(), 50);
+  EXPECT_EQ(added.last()->text(), "shown");
+  model.setText("Text3", "again");
+  EXPECT_EQ(added.first()->text(), "again");
+}
+
 TEST(Twips, ConvertWithTheLogicalDpi) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);

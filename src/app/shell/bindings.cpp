@@ -88,16 +88,14 @@ class Hub : public QObject {
 
  private:
   void changed(const QString& name) {
-    auto it = links_.find(name);
-    while (it != links_.end() && it.key() == name) {
-      if (it.value()) {
-        QPointer<Link> link = it.value();
-        link->fromModel();
-        ++it;
-      } else {
-        it = links_.erase(it);
-      }
+    // A copy: a widget's own handlers may bind or destroy widgets meanwhile.
+    const QList<QPointer<Link>> links = links_.values(name);
+    bool stale = false;
+    for (const QPointer<Link>& link : links) {
+      if (link) link->fromModel();
+      else stale = true;
     }
+    if (stale) links_.remove(name, QPointer<Link>());
   }
 
   QMultiHash<QString, QPointer<Link>> links_;
