@@ -1,0 +1,96 @@
+#include "pages/alarm/ui/alarm_content_window.h"
+
+#include "app/shell/app_context.h"
+#include "app/shell/page_kit.h"
+#include "pages/alarm/alarm_pages.h"
+#include "pages/alarm/ui/alarm_actions.h"
+#include "pages/alarm/ui/alarm_cells.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rtu::alarm {
+namespace {
+
+// The last cell: Label4, the note on wireless sensors, red, bold "宋体" 9 pt.
+QWidget* makeNoteCell(QWidget* parent) {
+  const AlarmWindowDesign& design = alarmWindowDesign();
+  auto* cell = new QWidget(parent);
+  QLabel* note = makeCaption(cell, design.note, nullptr, design.noteControl);
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont font = note->font();
+  font.setFamilies({design.noteFont, QStringLiteral("SimSun"), font.family()});
+  font.setPointSize(design.noteFontPoints);
+  font.setBold(true);
+  note->setFont(font);
+  QPalette palette = note->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgb(design.noteColor));
+  note->setPalette(palette);
+
+  auto* layout = new QVBoxLayout(cell);
+  layout->setContentsMargins(10, 4, 10, 8);
+  layout->addWidget(note);
+  layout->addStretch(1);
+  return cell;
+}
+
+}  // namespace
+
+AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext& ctx)
+    : QWidget(nullptr, Qt::Window), group_(group), model_(model), ctx_(ctx) {
+  const AlarmWindowSpec& spec = alarmWindowSpec(group);
+  const AlarmWindowDesign& design = alarmWindowDesign();
+
+  std::vector<QWidget*> cells;
+  for (const AlarmWindowCell& cell : spec.cells) {
+    cells.push_back(makeInputCell(this, model_, group_, cell.k, cell.labelIndices, cell.pair, cell.remove,
+                                  [this](const PairingButton& b, QAbstractButton* w) { pairingClicked(b.code, w); }));
+  }
+  cells.push_back(makeNoteCell(this));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(10);
+  layout->addWidget(makeCellGrid(this, cells, true), 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  QPushButton* back = makeButton(this, QStringLiteral("Command1"), design.returnCaption);
+  QPushButton* read = makeButton(this, QStringLiteral("Command2"), design.readCaption);
+  QPushButton* write = makeButton(this, QStringLiteral("Command3"), design.writeCaption);
+  for (QPushButton* button : {back, read, write}) {
+    button->setMinimumWidth(130);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+
+  connect(back, &QPushButton::clicked, this, &QWidget::close);
+  connect(read, &QPushButton::clicked, this, [this, read] { readAlarmPage(ctx_, group_, read); });
+  connect(write, &QPushButton::clicked, this, [this, write] { writeAlarmPage(ctx_, group_, model_, write); });
+}
+
+void AlarmContentWindow::pairingClicked(std::uint8_t code, QAbstractButton* button) {
+  pairingCode_ = code;
+  sendSensorPairing(ctx_, group_, pairingCode_, button);
+}
+
+void AlarmContentDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {
+  ctx.store.loadFields(alarmWindowSpec(group).loadFields, model);
+}
+
+QWidget* AlarmContentDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
+  return new AlarmContentWindow(group, model, ctx);
+}
+
+QString AlarmContentDesign::caption(int group) const { return alarmWindowSpec(group).caption; }
+
+TwipsOffset AlarmContentDesign::offset() const {
+  const AlarmWindowSpec& spec = alarmWindowSpec(2);
+  return {static_cast<double>(spec.openerTopTwips), static_cast<double>(spec.openerLeftTwips)};
+}
+
+}  // namespace rtu::alarm

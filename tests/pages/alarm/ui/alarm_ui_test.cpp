@@ -1,0 +1,679 @@
+// The alarm-content page of the main window and the alarm-content windows
+// against a fake central server: what goes out, what comes back into the
+// widgets, which messages are shown and which files are written in which
+// order.
+
+#include "app/form1/main_window.h"
+#include "app/link/link_setup.h"
+#include "app/shell/app_context.h"
+#include "app/shell/twips.h"
+#include "pages/alarm/alarm_frames.h"
+#include "pages/alarm/alarm_operations.h"
+#include "pages/alarm/alarm_pages.h"
+#include "pages/alarm/alarm_reply.h"
+#include "pages/alarm/alarm_test_support.h"
+#include "pages/alarm/ui/alarm_content_window.h"
+#include "pages/alarm/ui/alarm_ui.h"
+#include "protocol/transaction/link_fields.h"
+#include "support/fake_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace rtu::alarm {
+namespace {
+
+using rtu::test::FakeServer;
+using test::recordsOfFrame;
+using test::slice;
+
+QString hexOf(const Bytes& bytes) { return QString::fromStdString(rtu::test::hexText(bytes)); }
+
+const QString kNotConnectedMessage = QStringLiteral("设置软件还没连接到网络！");
+const QString kMainHint = QStringLiteral("1：“澄犀”设备未连接网络（GPRS指示灯不亮）。");
+const QString kRtuHint = QStringLiteral("1：RTU设备未连接网络（GPRS指示灯不亮）。");
+
+// The files written into a folder, in the order their writes completed
+// (each write renames a finished file over the old one).
+class WriteRecorder {
+ public:
+  explicit WriteRecorder(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+  }
+  ~WriteRecorder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+
+  // The names written since the last call, lower-cased (the store matches
+  // names without regard to letter case).
+  QStringList take() {
+    QStringList names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (const char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->len > 0) names << QString::fromUtf8(event->name).toLower();
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+
+ private:
+  int fd_;
+};
+
+QStringList lowerNames(const FieldTable& fields) {
+  QStringList names;
+  for (const FieldSpec& field : fields) names << field.fileName.toLower();
+  return names;
+}
+
+struct Message {
+  QString title;
+  QString text;
+};
+
+// One test's program: a store in a temporary folder, the alarm pages
+// registered, a link logged in to a fake server, the runner with its
+// messages captured and its sleep shortened, and the main window.
+class AlarmUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    qputenv("RTU_SET_ROOT", root.path().toUtf8());
+    ctx = std::make_unique<AppContext>(FieldStore::defaultFolder());
+    ctx->quit = [] {};
+    registerAlarmPages(*ctx);
+
+    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
+    link = &installed->link();
+    runner = &installed->transactions();
+    runner->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
+    shortSleep();
+
+    form1 = std::make_unique<MainWindow>(*ctx);
+    form1->move(30, 20);
+    form1->show();
+
+    rtu::test::pointAt(ctx->main, server);
+    link->sendLogin();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return connected(); }, 3000));
+    recorder = std::make_unique<WriteRecorder>(ctx->store.folder());
+    ASSERT_TRUE(recorder->ok());
+    useUnitId(QStringLiteral("123456789"));
+  }
+
+  void TearDown() override {
+    recorder.reset();
+    form1.reset();
+    installed.reset();
+    ctx.reset();
+    qunsetenv("RTU_SET_ROOT");
+  }
+
+  bool connected() const { return ctx->main.text(link::kConnectionCaption) == QString::fromUtf8(link::kConnected); }
+
+  // Polls take a millisecond: long enough for loopback answers to arrive.
+  void shortSleep() {
+    runner->setSleep([](int) { QTest::qSleep(1); });
+  }
+  // Polls take no time: a wait runs out at once.
+  void noSleep() {
+    runner->setSleep([](int) {});
+  }
+
+  // A unit ID already in the history: an operation then writes only "Combo1.cck".
+  void useUnitId(const QString& id) {
+    ctx->main.setText(QLatin1String(link::kUnitId), id);
+    ctx->rememberUnitId(RememberForm::Full);
+    recorder->take();
+    server.clearReceived();
+    messages.clear();
+  }
+
+  // The commands the server received, logins and keep-alives left out.
+  QStringList commands() const {
+    QStringList out;
+    for (const Bytes& d : server.received())
+      if (FakeServer::isCommand(d)) out << hexOf(d);
+    return out;
+  }
+  int logins() const {
+    int n = 0;
+    for (const Bytes& d : server.received()) n += FakeServer::isLogin(d) ? 1 : 0;
+    return n;
+  }
+
+  template <typename W = QWidget>
+  W* on(QWidget* window, const QString& name) const {
+    W* widget = window ? window->findChild<W*>(name) : nullptr;
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+  QAbstractButton* button(QWidget* window, const QString& name) const { return on<QAbstractButton>(window, name); }
+  QWidget* page() const { return form1->frame(QStringLiteral("Frame17")); }
+
+  QWidget* openWindow(int group) {
+    button(page(), groupOpenerName(GroupFamily::AlarmContents, group))->click();
+    return ctx->groups.window(GroupFamily::AlarmContents, group);
+  }
+
+  QString stored(const QString& fileName) const { return ctx->store.readWhole(fileName).value_or(QStringLiteral("<none>")); }
+
+  QTemporaryDir root;
+  FakeServer server;
+  std::unique_ptr<AppContext> ctx;
+  std::unique_ptr<InstalledLink> installed;
+  ServerLink* link = nullptr;
+  TransactionRunner* runner = nullptr;
+  std::unique_ptr<MainWindow> form1;
+  std::unique_ptr<WriteRecorder> recorder;
+  std::vector<Message> messages;
+};
+
+// How a device operation ends.
+enum class Outcome { Accepted, Returned, TimedOut, NotConnected };
+
+const char* name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Accepted: return "accepted";
+    case Outcome::Returned: return "returned";
+    case Outcome::TimedOut: return "timed out";
+    case Outcome::NotConnected: return "not connected";
+  }
+  return "";
+}
+
+// The message an outcome shows, "" for none.
+struct Expected {
+  QString title;
+  QString textStart;
+};
+
+Expected expectedMessage(Outcome outcome, FailureKind kind, HintLine hint) {
+  switch (outcome) {
+    case Outcome::Accepted: return {};
+    case Outcome::Returned: return {QStringLiteral("操作指令被系统退回！"), QStringLiteral("指令被退回")};
+    case Outcome::TimedOut: return {linkFailureTitle(kind), linkFailureText(kind, hint)};
+    case Outcome::NotConnected: return {QStringLiteral("网络通信出错！"), kNotConnectedMessage};
+  }
+  return {};
+}
+
+constexpr Outcome kOutcomes[] = {Outcome::Accepted, Outcome::Returned, Outcome::TimedOut, Outcome::NotConnected};
+// For reads: the page keeps its values until the last, accepted, read.
+constexpr Outcome kAcceptedLast[] = {Outcome::NotConnected, Outcome::Returned, Outcome::TimedOut, Outcome::Accepted};
+
+class AlarmOperationTest : public AlarmUiTest {
+ protected:
+  void prepare(Outcome outcome, FakeServer::Answer accepted = FakeServer::accepted()) {
+    shortSleep();
+    ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kConnected));
+    switch (outcome) {
+      case Outcome::Accepted: server.answerNext(std::move(accepted)); break;
+      case Outcome::Returned: server.answerNext(FakeServer::returned(QStringLiteral("指令被退回"))); break;
+      case Outcome::TimedOut:
+        server.answerNext(FakeServer::nothing());
+        noSleep();
+        break;
+      case Outcome::NotConnected:
+        ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected));
+        break;
+    }
+  }
+
+  // The one command the operation sent; nothing when it was refused.
+  std::optional<Bytes> sentCommand(Outcome outcome) const {
+    const QStringList sent = commands();
+    if (outcome == Outcome::NotConnected) {
+      EXPECT_TRUE(sent.isEmpty());
+      return std::nullopt;
+    }
+    EXPECT_EQ(sent.size(), 1);
+    if (sent.size() != 1) return std::nullopt;
+    return rtu::test::hex(sent[0].toStdString());
+  }
+
+  void expectMessage(Outcome outcome, FailureKind kind, HintLine hint) {
+    const Expected expected = expectedMessage(outcome, kind, hint);
+    if (expected.title.isEmpty()) {
+      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+      return;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, expected.title);
+    EXPECT_EQ(messages[0].text, expected.textStart);
+    if (outcome == Outcome::TimedOut) {
+      ASSERT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, 2000)) << "a login follows a time-out";
+    } else {
+      EXPECT_EQ(logins(), 0);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The main window's page
+
+TEST_F(AlarmUiTest, TheMainPageShowsItsControlsWithTheirListsAndStoredValues) {
+  QWidget* p = page();
+  ASSERT_NE(p, nullptr);
+  for (int k = 0; k < 8; ++k) {
+    const InputControls c = inputControls(1, k);
+    EXPECT_EQ(on<QComboBox>(p, c.arming)->currentText(), "24小时全天设防");
+    EXPECT_EQ(on<QComboBox>(p, c.numberGroup)->currentText(), "第1组报警号码");
+    EXPECT_EQ(on<QComboBox>(p, c.triggerEdge)->currentText(), "下降沿");
+    EXPECT_EQ(on<QComboBox>(p, c.alarmMode)->currentText(), "短信 + 彩信 + 电话");
+    EXPECT_EQ(on<QPlainTextEdit>(p, c.message)->toPlainText(), defaultAlarmMessage(k + 1));
+    EXPECT_EQ(on<QPlainTextEdit>(p, c.appliances)->toPlainText(), "");
+  }
+  auto items = [](QComboBox* box) {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+    return list;
+  };
+  EXPECT_EQ(items(on<QComboBox>(p, "Combo5(3)")),
+            (QStringList{"关闭第八路继电器J8", "24小时全天设防", "关闭第七路继电器J7", "关闭第六路继电器J6",
+                         "关闭第五路继电器J5", "关闭第四路继电器J4", "关闭第三路继电器J3", "关闭第二路继电器J2",
+                         "关闭第一路继电器J1"}));
+  EXPECT_EQ(items(on<QComboBox>(p, "Combo6(0)")).size(), 5);
+  EXPECT_EQ(items(on<QComboBox>(p, "Combo13(7)")).last(), "只控制，不报警");
+  EXPECT_EQ(items(on<QComboBox>(p, "Combo4(5)")), (QStringList{"下降沿", "上升沿"}));
+  EXPECT_TRUE(on<QRadioButton>(p, "Option9(4)")->isChecked());
+  EXPECT_FALSE(on<QRadioButton>(p, "Option10(4)")->isChecked());
+  EXPECT_EQ(on<QRadioButton>(p, "Option10(4)")->text(), "主机里自带的开关量输入口接按钮，用于现场控制继电器开关。");
+  EXPECT_NE(on<QGroupBox>(p, "Frame9(4)"), nullptr);
+
+  struct Caption {
+    const char* control;
+    const char* caption;
+  };
+  for (const Caption& c : {Caption{"Command7", "写入本页设置"}, {"Command34", "读出本页设置"},
+                           {"Command27", "<<上一页"}, {"Command28", "下一页>>"}, {"Command64", "增配无线传感器"},
+                           {"Command41", "删除无线传感器"}, {"Command54", "增配无线传感器"},
+                           {"Command55", "删除无线传感器"}, {"Command62", "学习一个遥控器"},
+                           {"Command63", "删除所有遥控器"}, {"Command56", "9--16路报警内容设置"},
+                           {"Command84", "57--64路报警内容设置"}})
+    EXPECT_EQ(button(p, c.control)->text(), c.caption) << c.control;
+}
+
+TEST_F(AlarmOperationTest, TheMainPageWriteSendsThePageAndSavesItsFiftyFieldsOnEveryPath) {
+  const QStringList saved = QStringList{"combo1.cck"} + lowerNames(alarmMainPageFields());
+  for (Outcome outcome : kOutcomes) {
+    SCOPED_TRACE(name(outcome));
+    useUnitId("12345678");
+    prepare(outcome);
+    ctx->main.setText(QLatin1String(link::kVersionText), "V1");
+    QAbstractButton* write = button(page(), "Command7");
+    write->click();
+
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionText)), "") << "every write empties VersionDisplay";
+    if (const auto frame = sentCommand(outcome)) {
+      EXPECT_EQ(frame->size(), 914u);
+      EXPECT_EQ(hexOf(slice(*frame, 0, 14)), "74 12 34 56 78 43 4F 4D 53 4D 53 47 38 31");
+      EXPECT_EQ(hexOf(slice(*frame, 910, 4)), "FF 0D 0C 1E");
+    }
+    expectMessage(outcome, FailureKind::Write, HintLine::MainWindow);
+    EXPECT_EQ(recorder->take(), saved) << "RememberUnitId, then the page's fields in their order";
+  }
+}
+
+TEST_F(AlarmOperationTest, WhatTheUserTypesGoesOutCutToItsSlotAndIsSavedWhole) {
+  QWidget* p = page();
+  on<QComboBox>(p, "Combo5(0)")->setEditText("关闭第一路继电器J1");
+  on<QComboBox>(p, "Combo6(0)")->setEditText("第2组报警号码 ");  // a trailing blank: not in the list
+  on<QComboBox>(p, "Combo4(8)")->setEditText("上升沿");
+  on<QComboBox>(p, "Combo13(0)")->setEditText("只控制，不报警");
+  on<QPlainTextEdit>(p, "Text21(0)")->setPlainText("A\nB");
+  const QString longText = QString(40, QChar(u'报'));
+  on<QPlainTextEdit>(p, "Text21(8)")->setPlainText(longText);
+  on<QRadioButton>(p, "Option10(4)")->click();
+  prepare(Outcome::Accepted);
+  button(p, "Command7")->click();
+
+  ASSERT_EQ(commands().size(), 1);
+  const Bytes frame = rtu::test::hex(commands()[0].toStdString());
+  const int c = 5;  // 123456789
+  const Bytes record = slice(frame, c + 10, kRecordSize);
+  EXPECT_EQ(hexOf(slice(record, 0, 5)), "00 FE FF FF 07");
+  EXPECT_EQ(hexOf(slice(record, 5, 10)), "00 41 00 0D 00 0A 00 42 FF FF") << "the line break goes out as CR LF";
+  EXPECT_EQ(hexOf(slice(record, 110, 2)), "62 A5") << "24 of 40 characters fill the appliance slot";
+  EXPECT_EQ(frame[static_cast<std::size_t>(c + 906)], 0x00) << "Option10(4): buttons";
+
+  EXPECT_EQ(stored("Combo6(0).cck"), "第2组报警号码 ");
+  EXPECT_EQ(stored("Text21(0).cck"), "A\r\nB");
+  EXPECT_EQ(stored("Text21(8).cck"), longText);
+  EXPECT_EQ(stored("Option9(4).cck"), "False");
+  EXPECT_EQ(stored("Option10(4).cck"), "True");
+}
+
+TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
+  // The unit's page: input 1 on relay 1, the second group of numbers, the
+  // rising edge, messages only and a message of two lines; input 2 with
+  // codes outside the tables; buttons on the built-in inputs.
+  FieldModel unit;
+  test::loadMainPageDefaults(unit);
+  unit.setText("Combo5(0)", "关闭第一路继电器J1");
+  unit.setText("Combo6(0)", "第2组报警号码");
+  unit.setText("Combo4(8)", "上升沿");
+  unit.setText("Combo13(0)", "只发短信");
+  unit.setText("Text21(0)", "门磁\r\n大门");
+  unit.setText("Text21(8)", "灯");
+  unit.setOption("Option9(4)", false);
+  unit.setOption("Option10(4)", true);
+  Bytes body = recordsOfFrame(*buildAlarmContentFrame("1", 1, unit), 1, true);
+  body[kRecordSize + kArmingOffset] = 0xF5;
+  body[kRecordSize + kAlarmModeOffset] = 0x00;
+  body.insert(body.begin(), '1');
+
+  const QStringList request{hexOf(*buildAlarmContentRead("123456789", 1))};
+  for (Outcome outcome : kAcceptedLast) {
+    SCOPED_TRACE(name(outcome));
+    useUnitId("123456789");
+    prepare(outcome, FakeServer::pageData(kAlarmContentReplyKind, body));
+    QWidget* p = page();
+    on<QComboBox>(p, "Combo5(1)")->setEditText("typed");
+    QAbstractButton* read = button(p, "Command34");
+    read->click();
+
+    EXPECT_TRUE(read->isEnabled());
+    EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    expectMessage(outcome, FailureKind::Read, HintLine::MainWindow);
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
+    if (outcome != Outcome::Accepted) {
+      EXPECT_EQ(on<QComboBox>(p, "Combo5(0)")->currentText(), "24小时全天设防");
+      continue;
+    }
+    EXPECT_EQ(on<QComboBox>(p, "Combo5(0)")->currentText(), "关闭第一路继电器J1");
+    EXPECT_EQ(on<QComboBox>(p, "Combo6(0)")->currentText(), "第2组报警号码");
+    EXPECT_EQ(on<QComboBox>(p, "Combo4(8)")->currentText(), "上升沿");
+    EXPECT_EQ(on<QComboBox>(p, "Combo13(0)")->currentText(), "只发短信");
+    EXPECT_EQ(on<QPlainTextEdit>(p, "Text21(0)")->toPlainText(), "门磁\n大门");
+    EXPECT_EQ(on<QPlainTextEdit>(p, "Text21(8)")->toPlainText(), "灯");
+    EXPECT_EQ(on<QComboBox>(p, "Combo5(1)")->currentText(), "typed") << "0xF5 leaves the combo";
+    EXPECT_EQ(on<QComboBox>(p, "Combo13(1)")->currentText(), "短信 + 彩信 + 电话") << "0x00 leaves the combo";
+    EXPECT_FALSE(on<QRadioButton>(p, "Option9(4)")->isChecked());
+    EXPECT_TRUE(on<QRadioButton>(p, "Option10(4)")->isChecked());
+    EXPECT_EQ(stored("Combo5(0).cck"), "24小时全天设防") << "read values reach the files only with a write";
+  }
+}
+
+TEST_F(AlarmOperationTest, TheEighteenPairingButtonsOfTheMainPageSendTheirCodesAndWriteNoFile) {
+  useUnitId("123");
+  ctx->main.setText(QLatin1String(link::kUnitId), "98765");  // new, and never remembered by a pairing
+  std::vector<const PairingButton*> buttons;
+  for (const AlarmMainPageInput& in : alarmMainPage().inputs) buttons.insert(buttons.end(), {&in.pair, &in.remove});
+  for (const PairingButton& b : alarmMainPage().remoteControlButtons) buttons.push_back(&b);
+  ASSERT_EQ(buttons.size(), 18u);
+  QStringList expected;
+  for (const PairingButton* b : buttons) {
+    prepare(Outcome::Accepted);
+    ctx->main.setText(QLatin1String(link::kVersionText), "V1");
+    QAbstractButton* w = button(page(), b->control);
+    w->click();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionText)), "V1") << "pairing leaves VersionDisplay";
+    expected << hexOf(*buildSensorPairingFrame("98765", b->code));
+  }
+  EXPECT_EQ(commands(), expected);
+  EXPECT_EQ(commands().first().section(' ', -4, -4), "01");
+  EXPECT_EQ(commands().at(15).section(' ', -4, -4), "88");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(recorder->take(), QStringList{}) << "neither unit-ID file is written";
+  EXPECT_EQ(ctx->unitIds.entries().contains("98765"), false);
+
+  // An empty unit ID is not refused; a time-out names the main window's device.
+  server.clearReceived();
+  ctx->main.setText(QLatin1String(link::kUnitId), "");
+  prepare(Outcome::TimedOut);
+  button(page(), "Command63")->click();
+  EXPECT_EQ(commands(), QStringList{"70 43 4F 4D 53 4D 53 47 58 FF 0D 0C F9"});
+  expectMessage(Outcome::TimedOut, FailureKind::Write, HintLine::MainWindow);
+  EXPECT_EQ(recorder->take(), QStringList{});
+}
+
+// ---------------------------------------------------------------------------
+// The alarm-content windows
+
+TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFiles) {
+  const AlarmWindowSpec& spec = alarmWindowSpec(2);
+  for (const FieldSpec& field : spec.loadFields) ASSERT_FALSE(ctx->store.exists(field.fileName));
+  QWidget* w = openWindow(2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->objectName(), "Form25");
+  EXPECT_EQ(w->windowTitle(), "9--16路报警内容设置");
+  EXPECT_EQ(w->pos(), form1->pos() + QPoint(twipsToPixelsX(1000, form1.get()), twipsToPixelsY(100, form1.get())));
+  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), "16路报警传感器报警，请查看！");
+  EXPECT_EQ(on<QComboBox>(w, "Combo1(3)")->currentText(), "24小时全天设防");
+  EXPECT_EQ(on<QComboBox>(w, "Combo2(3)")->currentText(), "第1组报警号码");
+  EXPECT_EQ(on<QComboBox>(w, "Combo3(3)")->currentText(), "短信 + 彩信 + 电话");
+  EXPECT_EQ(on<QComboBox>(w, "Combo3(3)")->count(), 8);
+  EXPECT_EQ(on<QLabel>(w, "Label1(108)")->text(), "09路报警传感器在");
+  EXPECT_EQ(on<QLabel>(w, "Label1(2)")->text(), "10路报警传感器在") << "input k: items 6k - 4, 6k - 3, 6k - 6, ..";
+  EXPECT_EQ(on<QLabel>(w, "Label1(0)")->text(), "发送：");
+  EXPECT_EQ(on<QLabel>(w, "Label1(41)")->text(), "控制的电器：");
+  EXPECT_TRUE(on<QLabel>(w, "Label4")->text().startsWith("\n★ 点击“增配无线传感器”按钮"));
+  EXPECT_TRUE(on<QLabel>(w, "Label4")->font().bold());
+  EXPECT_EQ(button(w, "Command1")->text(), "返       回");
+  EXPECT_EQ(button(w, "Command19")->text(), "删除无线传感器");
+  EXPECT_NE(on<QWidget>(w, "Line13(3)"), nullptr);
+  EXPECT_NE(on<QWidget>(w, "Line14(3)"), nullptr);
+  EXPECT_EQ(on<QComboBox>(w, "Combo1(0)")->palette().color(QPalette::Text), QColor(192, 0, 0));
+  EXPECT_EQ(on<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
+  for (const FieldSpec& field : spec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
+  EXPECT_EQ(stored("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
+
+  // Its return button closes it; the next opening reads the files again.
+  on<QPlainTextEdit>(w, "Text1(0)")->setPlainText("edited");
+  QPointer<QWidget> closed = w;
+  button(w, "Command1")->click();
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
+  QTest::qWait(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
+  w = openWindow(2);
+  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+}
+
+TEST_F(AlarmOperationTest, AWindowWriteSendsItsGroupAndSavesItsFortyFieldsOnEveryPath) {
+  QWidget* w = openWindow(2);
+  ASSERT_NE(w, nullptr);
+  recorder->take();
+  const QStringList saved = QStringList{"combo1.cck"} + lowerNames(alarmWindowSpec(2).saveFields);
+  for (Outcome outcome : kOutcomes) {
+    SCOPED_TRACE(name(outcome));
+    useUnitId("123456789");
+    prepare(outcome);
+    ctx->main.setText(QLatin1String(link::kVersionModel), "GPRS");
+    QAbstractButton* write = button(w, "Command3");
+    write->click();
+
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionModel)), "");
+    if (const auto frame = sentCommand(outcome)) {
+      EXPECT_EQ(frame->size(), 914u);
+      EXPECT_EQ(hexOf(slice(*frame, 0, 15)), "75 12 34 56 78 9F 43 4F 4D 53 4D 53 47 38 32");
+      EXPECT_EQ(hexOf(slice(*frame, 15, 35)),
+                "00 F6 FF FF FF 00 30 00 39 8D EF 62 A5 8B 66 4F 20 61 1F 56 68 62 A5 8B 66 FF 0C 8B F7 67 E5 77 0B FF 01");
+      EXPECT_EQ(hexOf(slice(*frame, 911, 3)), "0D 0C B9");
+    }
+    expectMessage(outcome, FailureKind::Write, HintLine::RtuGprs);
+    EXPECT_EQ(recorder->take(), saved) << "RememberUnitId, then the window's fields in the write's order";
+  }
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(AlarmOperationTest, AWindowReadIsFilledByTheReplyOfItsGroup) {
+  QWidget* w = openWindow(2);
+  ASSERT_NE(w, nullptr);
+  FieldModel unit;
+  test::loadDefaults(alarmWindowSpec(2).saveFields, unit);
+  unit.setText("Combo1(7)", "关闭第八路继电器J8");
+  unit.setText("Combo2(7)", "第5组报警号码");
+  unit.setText("Combo3(7)", "彩信 + 电话");
+  unit.setText("Text1(7)", "后门");
+  unit.setText("Text2(7)", QString(24, QChar(u'灯')));
+  Bytes body = recordsOfFrame(*buildAlarmContentFrame("1", 2, unit), 1, false);
+  body[kRecordSize * 7 + kArmingOffset] = 0xFF;  // relay 8 as well
+  body.insert(body.begin(), '2');
+
+  const QStringList request{"75 12 34 56 78 9F 43 4F 4D 53 4D 53 52 38 32 B6"};
+  for (Outcome outcome : kAcceptedLast) {
+    SCOPED_TRACE(name(outcome));
+    useUnitId("123456789");
+    prepare(outcome, FakeServer::pageData(kAlarmContentReplyKind, body));
+    QAbstractButton* read = button(w, "Command2");
+    read->click();
+
+    EXPECT_TRUE(read->isEnabled());
+    EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    expectMessage(outcome, FailureKind::Read, HintLine::RtuGprs);
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
+    const bool filled = outcome == Outcome::Accepted;
+    EXPECT_EQ(on<QComboBox>(w, "Combo1(7)")->currentText(), filled ? "关闭第八路继电器J8" : "24小时全天设防");
+    EXPECT_EQ(on<QComboBox>(w, "Combo2(7)")->currentText(), filled ? "第5组报警号码" : "第1组报警号码");
+    EXPECT_EQ(on<QComboBox>(w, "Combo3(7)")->currentText(), filled ? "彩信 + 电话" : "短信 + 彩信 + 电话");
+    EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), filled ? "后门" : "16路报警传感器报警，请查看！");
+    EXPECT_EQ(on<QPlainTextEdit>(w, "Text2(7)")->toPlainText(), filled ? QString(24, QChar(u'灯')) : "");
+    EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+  }
+  EXPECT_EQ(stored("Form25_Text1(7).cck"), "16路报警传感器报警，请查看！") << "a read saves nothing";
+}
+
+TEST_F(AlarmOperationTest, AWindowsPairingButtonsSendTheirInputsCodesAndWriteNoFile) {
+  struct Case {
+    int group;
+    const char* control;
+    std::uint8_t code;
+    const char* frame;  // nullptr: the core's frame for the code
+  };
+  const Case cases[] = {
+      {2, "Command4", 0x09, "75 12 34 56 78 9F 43 4F 4D 53 4D 53 47 58 09 0D 0C BB"},
+      {2, "Command5", 0x89, "75 12 34 56 78 9F 43 4F 4D 53 4D 53 47 58 89 0D 0C 3B"},
+      {4, "Command10", 28, nullptr},
+      {8, "Command18", 0x40, nullptr},
+      {8, "Command19", 0xC0, nullptr},
+  };
+  ctx->main.setText(QLatin1String(link::kUnitId), "123456789");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    QWidget* w = openWindow(c.group);
+    for (Outcome outcome : kOutcomes) {
+      SCOPED_TRACE(name(outcome));
+      server.clearReceived();
+      messages.clear();
+      prepare(outcome);
+      ctx->main.setText(QLatin1String(link::kVersionText), "V1");
+      QAbstractButton* b = button(w, c.control);
+      b->click();
+      EXPECT_TRUE(b->isEnabled());
+      EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionText)), "V1");
+      const QString frame = c.frame ? QString(c.frame) : hexOf(*buildSensorPairingFrame("123456789", c.code));
+      EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : QStringList{frame});
+      expectMessage(outcome, FailureKind::Write, HintLine::RtuGprs);
+      EXPECT_EQ(static_cast<AlarmContentWindow*>(w)->pairingCode(), c.code);
+    }
+  }
+  EXPECT_EQ(recorder->take().filter(QRegularExpression("^combo1")), QStringList{}) << "neither unit-ID file";
+}
+
+TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpenerShowsIt) {
+  QWidget* form25 = openWindow(2);
+  ASSERT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 3));
+  FieldModel unit;
+  test::loadDefaults(alarmWindowSpec(3).saveFields, unit);
+  unit.setText("Combo1(2)", "关闭第三路继电器J3");
+  unit.setText("Text1(2)", "仓库");
+  Bytes body = recordsOfFrame(*buildAlarmContentFrame("1", 3, unit), 1, false);
+  body.insert(body.begin(), '3');
+
+  // Form25's read ends as accepted on the reply of group 3, which fills Form26.
+  prepare(Outcome::Accepted, FakeServer::pageData(kAlarmContentReplyKind, body));
+  button(form25, "Command2")->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(on<QPlainTextEdit>(form25, "Text1(2)")->toPlainText(), "11路报警传感器报警，请查看！");
+
+  ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 3));
+  EXPECT_FALSE(ctx->groups.isShown(GroupFamily::AlarmContents, 3));
+  FieldModel* hidden = ctx->groups.loadedModel(GroupFamily::AlarmContents, 3);
+  EXPECT_EQ(hidden->text("Text1(2)"), "仓库");
+  EXPECT_EQ(hidden->text("Text1(3)"), "20路报警传感器报警，请查看！") << "its load ran first";
+  for (const FieldSpec& field : alarmWindowSpec(3).loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName));
+  EXPECT_EQ(stored("Form26_Text1(2).cck"), "19路报警传感器报警，请查看！") << "the reply is not stored";
+
+  QWidget* form26 = openWindow(3);
+  ASSERT_NE(form26, nullptr);
+  EXPECT_TRUE(form26->isVisible());
+  EXPECT_EQ(on<QComboBox>(form26, "Combo1(2)")->currentText(), "关闭第三路继电器J3");
+  EXPECT_EQ(on<QPlainTextEdit>(form26, "Text1(2)")->toPlainText(), "仓库");
+
+  // A reply while it is open changes it in place.
+  unit.setText("Text1(2)", "车库");
+  body = recordsOfFrame(*buildAlarmContentFrame("1", 3, unit), 1, false);
+  body.insert(body.begin(), '3');
+  server.sendToTool(FakeServer::unitReply({0x71, 0x1F}, kAlarmContentReplyKind, body));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return on<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, 2000));
+  EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 3), form26);
+}
+
+// A window closed while its own operation waits: the wait ends quietly, the
+// window is not made again, and a write saves what its frame carried.
+TEST_F(AlarmOperationTest, AWindowClosedWhileItsOperationWaitsIsNotMadeAgain) {
+  for (const char* control : {"Command3", "Command2"}) {
+    SCOPED_TRACE(control);
+    useUnitId("123456789");
+    QPointer<QWidget> w = openWindow(2);
+    ASSERT_FALSE(w.isNull());
+    on<QPlainTextEdit>(w, "Text2(0)")->setPlainText("before");
+    recorder->take();
+    prepare(Outcome::TimedOut);
+    int polls = 0;
+    runner->setSleep([&](int) {
+      if (++polls != 5 || !w) return;
+      on<QPlainTextEdit>(w, "Text2(0)")->setPlainText("during");
+      button(w, "Command1")->click();
+    });
+    button(w, control)->click();
+
+    EXPECT_LT(polls, 300) << "the wait ended when the window closed";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(logins(), 0);
+    EXPECT_FALSE(runner->busy());
+    EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    if (QString(control) == "Command3") {
+      EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"} + lowerNames(alarmWindowSpec(2).saveFields));
+      EXPECT_EQ(stored("Form25_Text2(0).cck"), "before") << "saved as the frame carried it";
+    } else {
+      EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rtu::alarm
