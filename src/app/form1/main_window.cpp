@@ -123,16 +123,6 @@ QWidget* MainWindow::frame(const QString& name) const {
   return nullptr;
 }
 
-QString MainWindow::visibleFrame() const {
-  QString shown;
-  for (QWidget* f : frames_) {
-    if (f->isHidden()) continue;
-    if (!shown.isEmpty()) return QString();
-    shown = f->objectName();
-  }
-  return shown;
-}
-
 void MainWindow::buildPages() {
   QSize largest;
   for (QWidget* f : frames_) {

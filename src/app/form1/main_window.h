@@ -27,8 +27,6 @@ class MainWindow : public QMainWindow {
 
   QTabBar* tabStrip() const { return tabs_; }
   QWidget* frame(const QString& name) const;
-  // The one visible page container's name ("" if none or several).
-  QString visibleFrame() const;
 
   // Form1.Form_Load: runs at construction and again from the reset.
   void formLoad();
