@@ -1,0 +1,210 @@
+#pragma once
+
+// The program as main() puts it together, against a fake central server:
+// a store in a temporary "RTU SET", the relay pages registered, the link
+// logged in, the runner's messages captured and its poll sleeping 1 ms.
+
+#include "app/form1/main_window.h"
+#include "app/link/server_link.h"
+#include "app/link/transaction_runner.h"
+#include "app/shell/app_context.h"
+#include "pages/relay_commands/relay_command_frame.h"
+#include "pages/relay_commands/relay_command_window.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
+#include "protocol/transaction/command_transaction.h"
+#include "protocol/transaction/link_fields.h"
+#include "support/fake_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace rtu::relay::testing {
+
+struct Message {
+  QString title;
+  QString text;
+};
+
+// One way a device operation can end, as the fake server and the link make it.
+struct Outcome {
+  const char* name;
+  test::FakeServer::Answer answer;  // null: nothing may be sent
+  bool connected;
+  QString unitId;
+  QString title;  // of the one message; empty: none
+  QString text;
+  int logins;     // logins sent after the operation's frame
+};
+
+// The outcomes of a page write whose time-out shows `hint`, to unit `unitId`.
+inline std::vector<Outcome> writeOutcomes(HintLine hint, const QString& unitId) {
+  return {
+      {"accepted", test::FakeServer::accepted(), true, unitId, "", "", 0},
+      {"returned", test::FakeServer::returned("指令被退回"), true, unitId, QString::fromUtf8(kReturnedTitle), "指令被退回", 0},
+      {"timed out", test::FakeServer::nothing(), true, unitId, "写入设置失败！", linkFailureText(FailureKind::Write, hint), 1},
+      {"not connected", nullptr, false, unitId, "网络通信出错！", "设置软件还没连接到网络！", 0},
+      {"no unit ID", nullptr, true, "", "系统出错！", "写入参数的设备网络身份ID号不能为空！", 0},
+  };
+}
+
+class RelayUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    qputenv("RTU_SET_ROOT", root.path().toUtf8());
+    ctx = std::make_unique<AppContext>();
+    ctx->quit = [] {};
+    registerRelayCommandPages(*ctx);
+
+    link = std::make_unique<ServerLink>(ctx->main, ctx->dispatcher, &ctx->store, LinkTimings{60000, 60000});
+    runner = std::make_unique<TransactionRunner>(*link, ctx->dispatcher, ctx->main);
+    runner->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
+    runner->setSleep([](int) { QTest::qSleep(1); });
+    runner->setRememberUnitId([this](RememberForm form) { ctx->rememberUnitId(form); });
+    runner->setExiting([this] { return ctx->exiting(); });
+    ctx->link = link.get();
+    ctx->transactions = runner.get();
+
+    form1 = std::make_unique<MainWindow>(*ctx);
+    form1->move(20, 20);
+    form1->show();
+    runner->setMainWindow(form1.get());
+
+    test::pointAt(ctx->main, server);
+    link->sendLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionCaption() == QString::fromUtf8(link::kConnected); }, 3000));
+    server.clearReceived();
+  }
+
+  void TearDown() override {
+    ctx->groups.closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form1.reset();
+    runner.reset();
+    ctx->transactions = nullptr;
+    link.reset();
+    ctx->link = nullptr;
+    ctx.reset();
+    qunsetenv("RTU_SET_ROOT");
+  }
+
+  // Sets the stage for an outcome: link state, unit ID, the server's answer.
+  void prepare(const Outcome& o) {
+    server.clearReceived();
+    messages.clear();
+    if (!o.connected) disconnect();
+    setUnitId(o.unitId);
+    if (o.answer) server.answerNext(o.answer);
+  }
+
+  // What the server got and the user saw; then the link is connected again.
+  void expectOutcome(const Outcome& o, const Bytes& frame) {
+    if (o.answer) {
+      ASSERT_EQ(commands().size(), 1u);
+      EXPECT_EQ(test::hexText(commands()[0]), test::hexText(frame));
+    } else {
+      EXPECT_TRUE(commands().empty());
+    }
+    if (o.logins > 0) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return logins() >= o.logins; }, 2000));
+    }
+    EXPECT_EQ(logins(), o.logins);
+    if (o.title.isEmpty()) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].title, o.title);
+      EXPECT_EQ(messages[0].text, o.text);
+    }
+    if (!o.connected) link->sendLogin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionCaption() == QString::fromUtf8(link::kConnected); }, 3000));
+  }
+
+  QString connectionCaption() const { return ctx->main.text(QString::fromLatin1(link::kConnectionCaption)); }
+  void disconnect() { ctx->main.setText(QString::fromLatin1(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected)); }
+  void setUnitId(const QString& id) { ctx->main.setText(QString::fromLatin1(link::kUnitId), id); }
+
+  // A button of the main window or of a window, by its control name.
+  QAbstractButton* button(QWidget* window, const QString& name) const {
+    auto* b = window->findChild<QAbstractButton*>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    return b;
+  }
+  QAbstractButton* mainButton(const QString& name) const { return button(form1.get(), name); }
+
+  // Opens the relay-command window of `group` through its opener on Form1.
+  QWidget* openWindow(int group) {
+    mainButton(relayCommandWindowSpec(group)->openerButton)->click();
+    return ctx->groups.window(GroupFamily::RelayCommands, group);
+  }
+  FieldModel* windowModel(int group) const { return ctx->groups.loadedModel(GroupFamily::RelayCommands, group); }
+
+  // The command datagrams the server received, logins and keep-alives left out.
+  std::vector<Bytes> commands() const {
+    std::vector<Bytes> out;
+    for (const Bytes& d : server.received())
+      if (test::FakeServer::isCommand(d)) out.push_back(d);
+    return out;
+  }
+  int logins() const {
+    int n = 0;
+    for (const Bytes& d : server.received()) n += test::FakeServer::isLogin(d) ? 1 : 0;
+    return n;
+  }
+
+  // The first line of a field file ("" when missing).
+  QString stored(const QString& file) const { return ctx->store.readFirstLine(file).value_or(QString()); }
+
+  // Datagrams as units send them.
+  static Bytes unitTextDatagram(const QString& text) {
+    Bytes d{0x43, 0x12, 0x34, 0x5F};
+    for (QChar ch : text) {
+      d.push_back(static_cast<std::uint8_t>(ch.unicode() >> 8));
+      d.push_back(static_cast<std::uint8_t>(ch.unicode() & 0xFF));
+    }
+    d.push_back(0x00);  // the last byte is no text
+    return d;
+  }
+
+  // The reply a unit gives for `page` (the data of its write frame after the tag).
+  static Bytes replyOf(const RelayCommandPage& page) {
+    const Bytes frame = *buildRelayCommandFrame(QStringLiteral("123"), page);
+    Bytes reply{0x72, 0x12, 0x3F, 0xD3};
+    reply.insert(reply.end(), frame.begin() + 3 + 8, frame.begin() + 3 + 9 + relayCommandReplyBytes(page.group));
+    reply.push_back(0x00);
+    return reply;
+  }
+
+  // A page of `group` whose texts name the group, so replies are told apart.
+  static RelayCommandPage samplePage(int group) {
+    RelayCommandPage page;
+    page.group = group;
+    page.controlPermission = kControlPermissionListed;
+    page.radioSocketFlag = kRadioSocketOn;
+    page.allOnText = QStringLiteral("全开%1").arg(group);
+    page.allOffText = QStringLiteral("全关%1").arg(group);
+    for (int k = 0; k < kRelaysPerGroup; ++k) {
+      page.blocks[k].onText = QStringLiteral("开%1-%2").arg(group).arg(k);
+      page.blocks[k].interlockGroup = QStringLiteral("%1组").arg(k + 1);
+      page.blocks[k].offText = QStringLiteral("关%1-%2").arg(group).arg(k);
+    }
+    return page;
+  }
+
+  QTemporaryDir root;
+  test::FakeServer server;
+  std::unique_ptr<AppContext> ctx;
+  std::unique_ptr<ServerLink> link;
+  std::unique_ptr<TransactionRunner> runner;
+  std::unique_ptr<MainWindow> form1;
+  std::vector<Message> messages;
+};
+
+}  // namespace rtu::relay::testing

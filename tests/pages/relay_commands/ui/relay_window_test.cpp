@@ -1,0 +1,321 @@
+// The relay-command windows Form4 .. Form10, the 0xD3 replies of groups 2..8
+// and the unit texts, against a fake server.
+
+#include "app/shell/twips.h"
+#include "pages/relay_commands/relay_test_send.h"
+#include "protocol/transaction/command_transaction.h"
+#include "relay_ui_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace rtu::relay::testing {
+namespace {
+
+using test::FakeServer;
+using test::hexText;
+
+using RelayWindowTest = RelayUiTest;
+
+const int kTimersTab = 3;  // " 定时设置 "
+
+TEST_F(RelayWindowTest, AWindowShowsItsGroupAndLoadsItsStoredFields) {
+  ASSERT_TRUE(ctx->store.writeLine("Form10_Combo1(2).cck", "5组"));
+  ASSERT_TRUE(ctx->store.writeLine("Form10_Combo1(3).cck", "不在列表里"));
+  ASSERT_TRUE(ctx->store.writeLine("k60.cck", "第一行"));
+  QWidget* w = openWindow(8);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->objectName(), "Form10");
+  EXPECT_EQ(w->windowTitle(), "57--64路继电器设置");
+  for (int j = 0; j < 16; ++j) {
+    auto* b = w->findChild<QPushButton*>(QStringLiteral("Command%1").arg(4 + j));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), QStringLiteral("%1%2").arg(57 + j / 2).arg(j % 2 ? "关" : "开"));
+  }
+  EXPECT_EQ(w->findChild<QLabel*>("Label1(0)")->text(), "打开第57路继电器：");
+  EXPECT_EQ(w->findChild<QLabel*>("Label2(7)")->text(), "关闭第64路继电器：");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "返       回");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command2")->text(), "读出本页设置");
+  EXPECT_EQ(w->findChild<QPushButton*>("Command3")->text(), "写入本页设置");
+  auto* status = w->findChild<QLabel*>("Label3");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->text().isEmpty());
+  EXPECT_TRUE(status->font().bold());
+  EXPECT_EQ(status->font().pointSize(), 12);
+
+  // Missing files got their defaults; existing ones were taken as they stand.
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "打开第57路");
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(15)")->text(), "关闭第64路");
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(6)")->text(), "第一行");
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(0)")->currentText(), "无");
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(2)")->currentText(), "5组");
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(3)")->currentText(), "不在列表里");
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(3)")->count(), 40);
+  EXPECT_EQ(stored("g64.cck"), "关闭第64路");
+  EXPECT_EQ(stored("Form10_Combo1(7).cck"), "无");
+
+  // Placed 1100 twips below the main window's top-left corner.
+  EXPECT_EQ(w->pos(), form1->pos() + QPoint(0, twipsToPixelsY(1100, form1.get())));
+}
+
+TEST_F(RelayWindowTest, TheWriteOfAWindowSendsItsGroupAndSavesItsFieldsOnEveryOutcome) {
+  setUnitId("1234567");
+  QWidget* w = openWindow(2);
+  FieldModel& model = *windowModel(2);
+
+  // Every field at its default: the 530 bytes of group 2.
+  server.answerNext(FakeServer::accepted());
+  button(w, "Command3")->click();
+  ASSERT_EQ(commands().size(), 1u);
+  const Bytes defaults = commands()[0];
+  EXPECT_EQ(defaults.size(), 530u);
+  EXPECT_EQ(hexText(Bytes(defaults.begin(), defaults.begin() + 14)), "74 12 34 56 7F 43 4F 4D 53 4D 53 47 33 32");
+  EXPECT_EQ(defaults.back(), 0xCB);
+
+  int n = 0;
+  for (const Outcome& o : writeOutcomes(HintLine::RtuOnline, "1234567")) {
+    SCOPED_TRACE(o.name);
+    ++n;
+    prepare(o);
+    const QString longText = QStringLiteral("窗口第%1次写入的很长很长的遥控指令").arg(n);
+    model.setText("Text1(0)", longText);
+    model.setText("Combo1(3)", QStringLiteral("%1组").arg(n));
+    model.setText("Text1(15)", "");
+    ctx->main.setText("Text1(0)", "WIFI版 主机");
+    const Bytes expected = *buildRelayCommandFrame("1234567", relayCommandPageFromModel(2, model));
+
+    QAbstractButton* write = button(w, "Command3");
+    write->click();
+
+    expectOutcome(o, expected);
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_TRUE(ctx->main.text("Text1(0)").isEmpty());
+    EXPECT_EQ(stored("k9.cck"), longText);
+    EXPECT_EQ(stored("g16.cck"), "");
+    EXPECT_EQ(stored("Form4_Combo1(3).cck"), QStringLiteral("%1组").arg(n));
+    EXPECT_EQ(stored("Form4_Combo1(0).cck"), "无");
+    EXPECT_EQ(windowModel(2), &model);
+  }
+}
+
+TEST_F(RelayWindowTest, TheReadOfAWindowFillsTheWindowOfTheRepliesGroup) {
+  setUnitId("123456789");
+  QWidget* form4 = openWindow(2);
+  FieldModel* model4 = windowModel(2);
+
+  // Its own group: the fields are filled, nothing is stored.
+  server.answerNext(FakeServer::datagrams({replyOf(samplePage(2))}));
+  button(form4, "Command2")->click();
+  ASSERT_EQ(commands().size(), 1u);
+  EXPECT_EQ(hexText(commands()[0]), "75 12 34 56 78 9F 43 4F 4D 53 4D 53 52 33 32 B1");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form4->findChild<QLineEdit*>("Text1(0)")->text(), "开2-0");
+  EXPECT_EQ(form4->findChild<QLineEdit*>("Text1(15)")->text(), "关2-7");
+  EXPECT_EQ(form4->findChild<QComboBox*>("Combo1(7)")->currentText(), "8组");
+  EXPECT_EQ(stored("k9.cck"), "打开第9路");
+  EXPECT_TRUE(button(form4, "Command2")->isEnabled());
+
+  // Another group's reply ends the read; Form5 is made hidden with it.
+  server.clearReceived();
+  model4->setText("Text1(0)", "我的");
+  server.answerNext(FakeServer::datagrams({replyOf(samplePage(3))}));
+  button(form4, "Command2")->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(model4->text("Text1(0)"), "我的");
+  ASSERT_NE(windowModel(3), nullptr);
+  EXPECT_EQ(windowModel(3)->text("Text1(0)"), "开3-0");
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayCommands, 3), nullptr);
+  EXPECT_TRUE(form4->isVisible());
+
+  // No answer: a login, then the read's failure.
+  server.clearReceived();
+  server.answerNext(FakeServer::nothing());
+  button(form4, "Command2")->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logins() == 1; }, 2000));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "读出设置失败！");
+  EXPECT_EQ(messages[0].text, linkFailureText(FailureKind::Read, HintLine::RtuGprs));
+}
+
+TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines) {
+  setUnitId("123456789");
+  QWidget* w = openWindow(2);
+  ctx->main.setText("Label1(80)", "空调页");
+  button(w, "Command4")->click();
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  EXPECT_EQ(hexText(commands().at(0)), "45 12 34 56 78 9F 62 53 5F 00 7B 2C 00 39 8D EF 68");
+  const QString line = "已发送“打开第9路” ...... ";
+  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), line);
+  EXPECT_EQ(ctx->main.text("Label1(79)"), line);
+  EXPECT_EQ(ctx->main.text("Label1(80)"), "空调页");
+
+  // The last button sends Text1(15); refused, both lines still show it.
+  server.clearReceived();
+  disconnect();
+  windowModel(2)->setText("Text1(15)", "关掉");
+  button(w, "Command19")->click();
+  EXPECT_TRUE(server.received().empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "网络通信出错！");
+  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "已发送“关掉” ...... ");
+  EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“关掉” ...... ");
+  EXPECT_TRUE(button(w, "Command19")->isEnabled());
+  EXPECT_EQ(stored("g16.cck"), "关闭第16路");
+}
+
+TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
+  server.sendToTool(replyOf(samplePage(5)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  FieldModel* hidden = windowModel(5);
+  EXPECT_EQ(hidden->text("Text1(0)"), "开5-0");
+  EXPECT_EQ(hidden->text("Combo1(0)"), "1组");
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayCommands, 5), nullptr);
+  // Its load wrote the missing files first; the reply's values are not stored.
+  EXPECT_EQ(stored("k33.cck"), "打开第33路");
+  EXPECT_EQ(stored("Form7_Combo1(0).cck"), "无");
+
+  // A tab unloads it: the next opening loads the store again.
+  form1->tabSelected(kTimersTab);
+  EXPECT_EQ(windowModel(5), nullptr);
+  QWidget* w = openWindow(5);
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "打开第33路");
+}
+
+TEST_F(RelayWindowTest, TheOpenerShowsWhatAReplyPutIntoAHiddenWindow) {
+  server.sendToTool(replyOf(samplePage(3)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(3) != nullptr; }, 2000));
+  QWidget* w = openWindow(3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(2)")->text(), "开3-1");
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(1)")->currentText(), "2组");
+}
+
+TEST_F(RelayWindowTest, AUnitTextRunsOnInEveryOpenStatusLineAndInTheLog) {
+  QWidget* form6 = openWindow(4);
+  server.sendToTool(replyOf(samplePage(8)));  // Form10 hidden
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(8) != nullptr; }, 2000));
+  ctx->main.setText("Label1(79)", "已发送“开” ...... ");
+  ctx->main.setText("Label1(80)", "空调:");
+  ctx->main.setText("Text21(18)", "记录");
+
+  server.sendToTool(unitTextDatagram("OK1"));
+  server.sendToTool(unitTextDatagram("继电器已打开"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text("Text21(18)").endsWith("继电器已打开"); }, 2000));
+  EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“开” ...... OK1继电器已打开");
+  EXPECT_EQ(form6->findChild<QLabel*>("Label3")->text(), "OK1继电器已打开");
+  EXPECT_EQ(windowModel(8)->text("Label3"), "OK1继电器已打开");
+  EXPECT_EQ(ctx->main.text("Label1(80)"), "空调:OK1继电器已打开");
+  EXPECT_EQ(ctx->main.text("Text21(18)"), "记录\r\nOK1\r\n继电器已打开");
+  // A closed window is not made for it.
+  for (int g : {2, 3, 5, 6, 7}) EXPECT_EQ(windowModel(g), nullptr) << g;
+}
+
+TEST_F(RelayWindowTest, TheUnitIdBookkeepingDiffersByWindow) {
+  // Read and write remember a new ID in the list from Form4, Form5 and Form10
+  // only; every test button does in every window.
+  disconnect();
+  for (int g = 2; g <= 8; ++g) {
+    SCOPED_TRACE(g);
+    const bool full = g == 2 || g == 3 || g == 8;
+    QWidget* w = openWindow(g);
+    for (const char* name : {"Command2", "Command3"}) {
+      const QString id = QStringLiteral("%1%2").arg(name).arg(g);
+      setUnitId(id);
+      button(w, name)->click();
+      EXPECT_EQ(stored("Combo1.cck"), id);
+      EXPECT_EQ(ctx->unitIds.entries().contains(id), full) << name;
+    }
+    const QString id = QStringLiteral("test%1").arg(g);
+    setUnitId(id);
+    button(w, "Command5")->click();
+    EXPECT_EQ(stored("Combo1.cck"), id);
+    EXPECT_TRUE(ctx->unitIds.entries().contains(id));
+  }
+  EXPECT_EQ(messages.size(), 21u);
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(RelayWindowTest, TheReturnButtonEmptiesTheOtherStatusLinesButTheAirConditionersLine) {
+  QWidget* form4 = openWindow(2);
+  server.sendToTool(replyOf(samplePage(5)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  windowModel(5)->setText("Label3", "隐藏窗口的文字");
+  ctx->main.setText("Label1(79)", "遥控页");
+  ctx->main.setText("Label1(80)", "空调页");
+
+  button(form4, "Command1")->click();
+  EXPECT_EQ(windowModel(2), nullptr);
+  EXPECT_EQ(ctx->main.text("Label1(79)"), "");
+  EXPECT_EQ(ctx->main.text("Label1(80)"), "空调页");
+  ASSERT_NE(windowModel(5), nullptr);
+  EXPECT_EQ(windowModel(5)->text("Label3"), "");
+
+  // The close box only closes.
+  QWidget* form5 = openWindow(3);
+  ctx->main.setText("Label1(79)", "遥控页");
+  form5->close();
+  EXPECT_EQ(windowModel(3), nullptr);
+  EXPECT_EQ(ctx->main.text("Label1(79)"), "遥控页");
+}
+
+TEST_F(RelayWindowTest, AWindowClosedWhileItsWriteWaitsIsNotMadeAgainAndSavesWhatItSent) {
+  struct Closer {
+    const char* name;
+    std::function<void(QWidget* window)> close;
+  };
+  const Closer closers[] = {
+      {"return button", [this](QWidget* w) { button(w, "Command1")->click(); }},
+      {"close box", [](QWidget* w) { w->close(); }},
+      {"tab", [this](QWidget*) { form1->tabSelected(kTimersTab); }},
+      {"another opener", [this](QWidget*) { openWindow(6); }},
+  };
+  setUnitId("1234567");
+  int n = 0;
+  for (const Closer& closer : closers) {
+    SCOPED_TRACE(closer.name);
+    ++n;
+    server.clearReceived();
+    messages.clear();
+    QWidget* w = openWindow(3);
+    FieldModel* model = windowModel(3);
+    const QString sent = QStringLiteral("发送的第%1条").arg(n);
+    model->setText("Text1(0)", sent);
+    model->setText("Combo1(1)", "7组");
+    QPointer<QWidget> guarded(w);
+    // During the wait: an edit, then the window is closed.
+    QTimer::singleShot(30, w, [&, w] {
+      model->setText("Text1(0)", "没发送的");
+      closer.close(w);
+    });
+    server.answerNext(FakeServer::nothing());
+    button(w, "Command3")->click();
+
+    EXPECT_EQ(windowModel(3), nullptr);
+    EXPECT_EQ(ctx->groups.window(GroupFamily::RelayCommands, 3), nullptr);
+    EXPECT_EQ(stored("k17.cck"), sent);
+    EXPECT_EQ(stored("Form5_Combo1(1).cck"), "7组");
+    EXPECT_EQ(stored("Combo1.cck"), "1234567");
+    EXPECT_TRUE(messages.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guarded.isNull());
+  }
+}
+
+TEST_F(RelayWindowTest, AWindowClosedWhileItsReadWaitsIsNotMadeAgain) {
+  setUnitId("1234567");
+  QWidget* w = openWindow(7);
+  QTimer::singleShot(30, w, [this, w] { button(w, "Command1")->click(); });
+  server.answerNext(FakeServer::nothing());
+  button(w, "Command2")->click();
+  EXPECT_EQ(windowModel(7), nullptr);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(stored("Combo1.cck"), "1234567");
+}
+
+}  // namespace
+}  // namespace rtu::relay::testing
