@@ -1,6 +1,7 @@
 #include "pages/alarm/ui/alarm_cells.h"
 
 #include "app/shell/page_kit.h"
+#include "app/shell/twips.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_record.h"
 #include "store/field_model.h"
@@ -21,11 +22,13 @@ namespace {
 const QColor kArmingColor(192, 0, 0);       // dark red
 const QColor kNumberGroupColor(0, 0, 192);  // dark blue
 const QColor kLineColor(Qt::darkGray);
+// The widths of the two text boxes in the window design.
+constexpr int kMessageWidthTwips = 3405;
+constexpr int kApplianceWidthTwips = 2295;
 
 void setTextColor(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Text, color);
-  palette.setColor(QPalette::ButtonText, color);
   widget->setPalette(palette);
 }
 
@@ -40,9 +43,12 @@ QComboBox* combo(QWidget* parent, const QString& name, const CodeTable& table, F
 }
 
 // A multi-line box two text lines high that wraps its lines; Enter puts a
-// line break into the text.
-QPlainTextEdit* textBox(QWidget* parent, const QString& name, FieldModel& model) {
+// line break into the text. It is at least `widthTwips` wide and takes the
+// width its row leaves.
+QPlainTextEdit* textBox(QWidget* parent, const QString& name, FieldModel& model, int widthTwips) {
   QPlainTextEdit* edit = makeMultiLine(parent, name, &model);
+  edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  edit->setMinimumWidth(twipsToPixelsX(widthTwips, parent));
   edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -94,7 +100,7 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
   grid->addWidget(numberGroup, row, 1);
   grid->addWidget(label(cell, design.sendLabel, labelIndices[2]), row++, 2);
 
-  grid->addWidget(textBox(cell, names.message, model), row++, 0, 1, 3);
+  grid->addWidget(textBox(cell, names.message, model, kMessageWidthTwips), row++, 0, 1, 3);
 
   QComboBox* mode = combo(cell, names.alarmMode, alarmModeCode(), model);
   grid->addWidget(label(cell, design.modeLabel, labelIndices[3], mode), row, 0);
@@ -110,7 +116,7 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
 
   auto* applianceLabels = new QVBoxLayout;
   applianceLabels->setSpacing(0);
-  QPlainTextEdit* appliances = textBox(cell, names.appliances, model);
+  QPlainTextEdit* appliances = textBox(cell, names.appliances, model, kApplianceWidthTwips);
   applianceLabels->addWidget(label(cell, design.applianceLabel1, labelIndices[4], appliances));
   applianceLabels->addWidget(label(cell, design.applianceLabel2, labelIndices[5]));
   grid->addLayout(applianceLabels, row, 0);
