@@ -17,8 +17,7 @@ void append(FieldModel& model, const QString& name, const QString& text) {
   model.setText(name, model.text(name) + text);
 }
 
-}  // namespace
-
+// What the data-arrival handler does with the text of a UnitText.
 void appendUnitText(AppContext& ctx, const QString& text) {
   append(ctx.main, kMainRelayStatusLine, text);
   for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
@@ -28,6 +27,8 @@ void appendUnitText(AppContext& ctx, const QString& text) {
   append(ctx.main, kMainAirconStatusLine, text);
   append(ctx.main, kSendLog, QStringLiteral("\r\n") + text);
 }
+
+}  // namespace
 
 void registerRelayCommandPages(AppContext& ctx) {
   ctx.registerPage(main_page::kFrame, buildRelayCommandPage);

@@ -13,13 +13,8 @@
 
 #include "app/shell/app_context.h"
 
-#include <QString>
-
 namespace rtu::relay {
 
 void registerRelayCommandPages(AppContext& ctx);
-
-// What the data-arrival handler does with a UnitText's text.
-void appendUnitText(AppContext& ctx, const QString& text);
 
 }  // namespace rtu::relay
