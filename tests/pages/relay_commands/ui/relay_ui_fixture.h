@@ -2,11 +2,11 @@
 
 // The program as main() puts it together, against a fake central server:
 // a store in a temporary "RTU SET", the relay pages registered, the link
-// logged in, the runner's messages captured and its poll sleeping 1 ms.
+// installed and logged in, the runner's messages captured and its poll
+// sleeping 1 ms.
 
 #include "app/form1/main_window.h"
-#include "app/link/server_link.h"
-#include "app/link/transaction_runner.h"
+#include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
@@ -63,19 +63,15 @@ class RelayUiTest : public ::testing::Test {
     ctx->quit = [] {};
     registerRelayCommandPages(*ctx);
 
-    link = std::make_unique<ServerLink>(ctx->main, ctx->dispatcher, &ctx->store, LinkTimings{60000, 60000});
-    runner = std::make_unique<TransactionRunner>(*link, ctx->dispatcher, ctx->main);
+    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
+    link = &installed->link();
+    runner = &installed->transactions();
     runner->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
     runner->setSleep([](int) { QTest::qSleep(1); });
-    runner->setRememberUnitId([this](RememberForm form) { ctx->rememberUnitId(form); });
-    runner->setExiting([this] { return ctx->exiting(); });
-    ctx->link = link.get();
-    ctx->transactions = runner.get();
 
     form1 = std::make_unique<MainWindow>(*ctx);
     form1->move(20, 20);
     form1->show();
-    runner->setMainWindow(form1.get());
 
     test::pointAt(ctx->main, server);
     link->sendLogin();
@@ -87,10 +83,7 @@ class RelayUiTest : public ::testing::Test {
     ctx->groups.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form1.reset();
-    runner.reset();
-    ctx->transactions = nullptr;
-    link.reset();
-    ctx->link = nullptr;
+    installed.reset();
     ctx.reset();
     qunsetenv("RTU_SET_ROOT");
   }
@@ -201,8 +194,9 @@ class RelayUiTest : public ::testing::Test {
   QTemporaryDir root;
   test::FakeServer server;
   std::unique_ptr<AppContext> ctx;
-  std::unique_ptr<ServerLink> link;
-  std::unique_ptr<TransactionRunner> runner;
+  std::unique_ptr<InstalledLink> installed;
+  ServerLink* link = nullptr;
+  TransactionRunner* runner = nullptr;
   std::unique_ptr<MainWindow> form1;
   std::vector<Message> messages;
 };
