@@ -135,9 +135,10 @@ class AlarmUiTest : public ::testing::Test {
 
   bool connected() const { return ctx->main.text(link::kConnectionCaption) == QString::fromUtf8(link::kConnected); }
 
-  // Polls take a millisecond: long enough for loopback answers to arrive.
+  // Polls take a few milliseconds: the server's answers arrive well within
+  // the wait, even on a busy machine.
   void shortSleep() {
-    runner->setSleep([](int) { QTest::qSleep(1); });
+    runner->setSleep([](int) { QTest::qSleep(5); });
   }
   // Polls take no time: a wait runs out at once.
   void noSleep() {
