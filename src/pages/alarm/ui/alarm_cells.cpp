@@ -19,8 +19,6 @@
 namespace rtu::alarm {
 namespace {
 
-const QColor kArmingColor(192, 0, 0);       // dark red
-const QColor kNumberGroupColor(0, 0, 192);  // dark blue
 const QColor kLineColor(Qt::darkGray);
 // The widths of the two text boxes in the window design.
 constexpr int kMessageWidthTwips = 3405;
@@ -90,12 +88,12 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
   int row = 0;
 
   QComboBox* arming = combo(cell, names.arming, armingCode(), model);
-  setTextColor(arming, kArmingColor);
+  setTextColor(arming, QColor::fromRgb(design.armingColor));
   grid->addWidget(label(cell, armingLabel(input), labelIndices[0], arming), row, 0);
   grid->addWidget(arming, row++, 1, 1, 2);
 
   QComboBox* numberGroup = combo(cell, names.numberGroup, numberGroupCode(), model);
-  setTextColor(numberGroup, kNumberGroupColor);
+  setTextColor(numberGroup, QColor::fromRgb(design.numberGroupColor));
   grid->addWidget(label(cell, design.periodLabel, labelIndices[1], numberGroup), row, 0);
   grid->addWidget(numberGroup, row, 1);
   grid->addWidget(label(cell, design.sendLabel, labelIndices[2]), row++, 2);
