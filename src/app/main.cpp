@@ -2,6 +2,8 @@
 #include "app/link/link_setup.h"
 #include "app/link/messages.h"
 #include "app/shell/app_context.h"
+#include "pages/alarm/ui/alarm_ui.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
 
 #include <QApplication>
 
@@ -12,8 +14,10 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   rtu::AppContext ctx;
-  // Page builders (ctx.registerPage) and group-window designs
-  // (ctx.groups.setDesign) are registered here, before the main window.
+  // Page builders, group-window designs and reply appliers, before the
+  // main window is built.
+  rtu::alarm::registerAlarmPages(ctx);
+  rtu::relay::registerRelayCommandPages(ctx);
 
   // The server link and the device operations; before the main window,
   // whose link buttons it connects.
