@@ -77,13 +77,14 @@ AlarmWindowSpec makeWindow(int group) {
   const QString firstNumberGroup = QStringLiteral("第1组报警号码");
   const QString allChannels = QStringLiteral("短信 + 彩信 + 电话");
   const QString& p = w.filePrefix;
-  // The load spells the combo files with a small letter, the write with a capital.
+  // Both orders name the files as the write spells them, so a file the first
+  // load creates already has that spelling (names match without regard to case).
   for (int k = 0; k < kInputsPerGroup; ++k) {
     const QString message = defaultAlarmMessage(w.firstInput + k);
-    w.loadFields.push_back(windowField(p, "combo1", "Combo1", k, FieldKind::Combo, allDay));
-    w.loadFields.push_back(windowField(p, "combo2", "Combo2", k, FieldKind::Combo, firstNumberGroup));
+    w.loadFields.push_back(windowField(p, "Combo1", "Combo1", k, FieldKind::Combo, allDay));
+    w.loadFields.push_back(windowField(p, "Combo2", "Combo2", k, FieldKind::Combo, firstNumberGroup));
     w.loadFields.push_back(windowField(p, "Text1", "Text1", k, FieldKind::MultiText, message));
-    w.loadFields.push_back(windowField(p, "combo3", "Combo3", k, FieldKind::Combo, allChannels));
+    w.loadFields.push_back(windowField(p, "Combo3", "Combo3", k, FieldKind::Combo, allChannels));
     w.loadFields.push_back(windowField(p, "Text2", "Text2", k, FieldKind::MultiText, QString()));
 
     w.saveFields.push_back(windowField(p, "Combo1", "Combo1", k, FieldKind::Combo, allDay));

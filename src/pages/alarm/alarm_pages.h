@@ -81,7 +81,7 @@ struct AlarmWindowSpec {
   int openerTopTwips = 100;        // placed at Form1.Top + 100
   int openerLeftTwips = 1000;      //        and Form1.Left + 1000
   // The 40 stored fields: loadFields in the load order (per input Combo1,
-  // Combo2, Text1, Combo3, Text2; files "Form25_combo1(0).cck" ..),
+  // Combo2, Text1, Combo3, Text2; files "Form25_Combo1(0).cck" ..),
   // saveFields in the write's save order (per input Combo1, Combo2, Text1,
   // Text2, then Combo3(0..7); files "Form25_Combo1(0).cck" ..). The store
   // matches names without regard to letter case, so both name one file.

@@ -49,8 +49,8 @@ TEST(AlarmWindowSpec, EveryGroupFromOneTable) {
 
 TEST(AlarmWindowSpec, LoadAndSaveOrdersNameTheSameFortyFiles) {
   const AlarmWindowSpec& w = alarmWindowSpec(2);
-  const char* loadHead[] = {"Form25_combo1(0).cck", "Form25_combo2(0).cck", "Form25_Text1(0).cck",
-                            "Form25_combo3(0).cck", "Form25_Text2(0).cck", "Form25_combo1(1).cck"};
+  const char* loadHead[] = {"Form25_Combo1(0).cck", "Form25_Combo2(0).cck", "Form25_Text1(0).cck",
+                            "Form25_Combo3(0).cck", "Form25_Text2(0).cck", "Form25_Combo1(1).cck"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(w.loadFields[i].fileName, QLatin1String(loadHead[i]));
   EXPECT_EQ(w.loadFields.back().fileName, QStringLiteral("Form25_Text2(7).cck"));
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
@@ -487,6 +488,8 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_EQ(on<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
   for (const FieldSpec& field : spec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
   EXPECT_EQ(stored("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
+  // New files take the write's spelling.
+  EXPECT_TRUE(QDir(ctx->store.folder()).entryList(QDir::Files).contains("Form25_Combo1(0).cck"));
 
   // Its return button closes it; the next opening reads the files again.
   on<QPlainTextEdit>(w, "Text1(0)")->setPlainText("edited");
