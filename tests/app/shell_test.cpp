@@ -433,5 +433,17 @@ TEST_F(Registry, MeasurementWindowExistsOnceAndItsCloseButtonClosesIt) {
   EXPECT_EQ(created.count(), 2);
 }
 
+TEST_F(Registry, AMeasurementReportFillsAnOpenMeasurementWindowOnly) {
+  // 56, six ID bytes, "12" LF "3", one byte the report never shows.
+  const Bytes report{0x56, 0x13, 0x91, 0x23, 0x45, 0x67, 0x8F, 0x31, 0x32, 0x0A, 0x33, 0x00};
+  ctx->dispatcher.receive(report);  // Form2 closed: nothing to show, nothing created
+  EXPECT_EQ(groups().measurementWindow(), nullptr);
+
+  MeasurementWindow* form2 = groups().openMeasurementWindow(1000, 3735);
+  form2->model().setText("Text1", QString::fromUtf8("已发送：“测量”。"));
+  ctx->dispatcher.receive(report);
+  EXPECT_EQ(form2->model().text("Text1"), QString::fromUtf8("测量参数返回：\r\n12\r\n3"));
+}
+
 }  // namespace
 }  // namespace rtu

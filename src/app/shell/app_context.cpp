@@ -1,5 +1,7 @@
 #include "app/shell/app_context.h"
 
+#include "app/shell/measurement_window.h"
+
 #include <QCoreApplication>
 
 namespace rtu {
@@ -11,6 +13,11 @@ AppContext::AppContext(const QString& folder, QObject* parent)
       groups(*this),
       quit([] { QCoreApplication::exit(0); }) {
   main.setObjectName(QStringLiteral("Form1"));
+  // A unit's measurement report replaces what the measurement window shows;
+  // with the window closed it is not shown at all.
+  dispatcher.onMeasurementReport = [this](const QString& text) {
+    if (MeasurementWindow* form2 = groups.measurementWindow()) form2->model().setText(QStringLiteral("Text1"), text);
+  };
 }
 
 AppContext::~AppContext() = default;
