@@ -3,6 +3,7 @@
 #include "app/shell/app_context.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/program_fixture.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -19,49 +20,25 @@ namespace {
 using test::FakeServer;
 using test::hexText;
 
-// The program's own wiring: a context, the installed link and Form1.
-class InstalledLinkTest : public ::testing::Test {
+// The program's own wiring: a context, the installed link and Form1,
+// logged in to the fake server.
+class InstalledLinkTest : public test::ProgramFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    ctx = std::make_unique<AppContext>(root.filePath("RTU SET"));
-    ctx->quit = [this] { quitAsked = true; };
-    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
-    auto capture = [this](const QString& title, const QString& text) { messages << title + " | " + text; };
-    installed->link().setReporter(capture);
-    installed->transactions().setReporter(capture);
-    installed->transactions().setSleep([](int) { QTest::qSleep(1); });
-    form1 = std::make_unique<MainWindow>(*ctx);
-    form1->show();
-    test::pointAt(ctx->main, server);
-    ctx->main.setText(link::kSoftwareId, "1234567890123");
+    ProgramFixture::SetUp();
+    markDisconnected();
   }
-
-  void TearDown() override {
-    form1.reset();
-    installed.reset();
-    ctx.reset();
-  }
-
-  QAbstractButton* button(const char* name) const { return form1->findChild<QAbstractButton*>(name); }
 
   void connectByButton() {
-    QAbstractButton* connect = button("Command40");
+    QAbstractButton* connect = mainButton("Command40");
     ASSERT_NE(connect, nullptr);
     EXPECT_EQ(connect->text(), QString(link::kConnectCaption));
     connect->click();
     EXPECT_EQ(connect->text(), QString(link::kDisconnectCaption));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text(link::kConnectionCaption) == link::kConnected; }, 2000));
-    server.clearReceived();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, 5000));
+    clearTraffic();
   }
-
-  QTemporaryDir root;
-  FakeServer server;
-  std::unique_ptr<AppContext> ctx;
-  std::unique_ptr<InstalledLink> installed;
-  std::unique_ptr<MainWindow> form1;
-  QStringList messages;
-  bool quitAsked = false;
+  QAbstractButton* button(const char* name) const { return mainButton(name); }
 };
 
 TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
@@ -94,7 +71,7 @@ TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
     ASSERT_GE(server.received().size(), 1u);
     EXPECT_EQ(hexText(server.received()[0]), r.request);
   }
-  EXPECT_EQ(messages.size(), 7);
+  EXPECT_EQ(messages.size(), 7u);
   EXPECT_EQ(ctx->store.readFirstLine("Combo1.cck"), std::optional<QString>("123")) << "RememberUnitId ran";
 }
 
@@ -128,8 +105,8 @@ TEST_F(InstalledLinkTest, TheExitTabDuringAWaitEndsTheProgramWithoutMessages) {
   ctx->main.setText(link::kUnitId, "123");
   QTimer::singleShot(30, form1.get(), [this] { form1->exitProgram(); });
   button("Command37")->click();
-  EXPECT_TRUE(quitAsked);
-  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(quitCalls, 1);
+  EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(installed->transactions().busy());
   EXPECT_FALSE(installed->transactions().waitWindow().isVisible());
   // The socket is closed: nothing more goes out.
