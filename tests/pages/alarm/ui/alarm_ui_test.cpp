@@ -3,8 +3,6 @@
 // widgets, which messages are shown and which files are written in which
 // order.
 
-#include "app/form1/main_window.h"
-#include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
 #include "app/shell/twips.h"
 #include "pages/alarm/alarm_frames.h"
@@ -16,6 +14,7 @@
 #include "pages/alarm/ui/alarm_ui.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/inotify.h>
@@ -91,36 +89,16 @@ QStringList lowerNames(const FieldTable& fields) {
   return names;
 }
 
-struct Message {
-  QString title;
-  QString text;
-};
-
-// One test's program: a store in a temporary folder, the alarm pages
-// registered, a link logged in to a fake server, the runner with its
-// messages captured and its sleep shortened, and the main window.
-class AlarmUiTest : public ::testing::Test {
+// One test's program (the shared program fixture with the alarm pages
+// registered), a unit ID already in the history, and the field files written
+// recorded in order.
+class AlarmUiTest : public rtu::test::ProgramFixture {
  protected:
+  void registerPages(AppContext& c) override { registerAlarmPages(c); }
+
   void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    qputenv("RTU_SET_ROOT", root.path().toUtf8());
-    ctx = std::make_unique<AppContext>(FieldStore::defaultFolder());
-    ctx->quit = [] {};
-    registerAlarmPages(*ctx);
-
-    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
-    link = &installed->link();
-    runner = &installed->transactions();
-    runner->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
-    shortSleep();
-
-    form1 = std::make_unique<MainWindow>(*ctx);
-    form1->move(30, 20);
-    form1->show();
-
-    rtu::test::pointAt(ctx->main, server);
-    link->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return connected(); }, 3000));
+    ProgramFixture::SetUp();
+    if (HasFatalFailure()) return;
     recorder = std::make_unique<WriteRecorder>(ctx->store.folder());
     ASSERT_TRUE(recorder->ok());
     useUnitId(QStringLiteral("123456789"));
@@ -128,53 +106,17 @@ class AlarmUiTest : public ::testing::Test {
 
   void TearDown() override {
     recorder.reset();
-    form1.reset();
-    installed.reset();
-    ctx.reset();
-    qunsetenv("RTU_SET_ROOT");
-  }
-
-  bool connected() const { return ctx->main.text(link::kConnectionCaption) == QString::fromUtf8(link::kConnected); }
-
-  // Polls take a few milliseconds: the server's answers arrive well within
-  // the wait, even on a busy machine.
-  void shortSleep() {
-    runner->setSleep([](int) { QTest::qSleep(5); });
-  }
-  // Polls take no time: a wait runs out at once.
-  void noSleep() {
-    runner->setSleep([](int) {});
+    ProgramFixture::TearDown();
   }
 
   // A unit ID already in the history: an operation then writes only "Combo1.cck".
   void useUnitId(const QString& id) {
-    ctx->main.setText(QLatin1String(link::kUnitId), id);
+    setUnitId(id);
     ctx->rememberUnitId(RememberForm::Full);
     recorder->take();
-    server.clearReceived();
-    messages.clear();
+    clearTraffic();
   }
 
-  // The commands the server received, logins and keep-alives left out.
-  QStringList commands() const {
-    QStringList out;
-    for (const Bytes& d : server.received())
-      if (FakeServer::isCommand(d)) out << hexOf(d);
-    return out;
-  }
-  int logins() const {
-    int n = 0;
-    for (const Bytes& d : server.received()) n += FakeServer::isLogin(d) ? 1 : 0;
-    return n;
-  }
-
-  template <typename W = QWidget>
-  W* on(QWidget* window, const QString& name) const {
-    W* widget = window ? window->findChild<W*>(name) : nullptr;
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QAbstractButton* button(QWidget* window, const QString& name) const { return on<QAbstractButton>(window, name); }
   QWidget* page() const { return form1->frame(QStringLiteral("Frame17")); }
 
   QWidget* openWindow(int group) {
@@ -182,17 +124,7 @@ class AlarmUiTest : public ::testing::Test {
     return ctx->groups.window(GroupFamily::AlarmContents, group);
   }
 
-  QString stored(const QString& fileName) const { return ctx->store.readWhole(fileName).value_or(QStringLiteral("<none>")); }
-
-  QTemporaryDir root;
-  FakeServer server;
-  std::unique_ptr<AppContext> ctx;
-  std::unique_ptr<InstalledLink> installed;
-  ServerLink* link = nullptr;
-  TransactionRunner* runner = nullptr;
-  std::unique_ptr<MainWindow> form1;
   std::unique_ptr<WriteRecorder> recorder;
-  std::vector<Message> messages;
 };
 
 // How a device operation ends.
@@ -231,14 +163,14 @@ constexpr Outcome kAcceptedLast[] = {Outcome::NotConnected, Outcome::Returned, O
 class AlarmOperationTest : public AlarmUiTest {
  protected:
   void prepare(Outcome outcome, FakeServer::Answer accepted = FakeServer::accepted()) {
-    shortSleep();
+    setPollSleepMs(5);
     ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kConnected));
     switch (outcome) {
       case Outcome::Accepted: server.answerNext(std::move(accepted)); break;
       case Outcome::Returned: server.answerNext(FakeServer::returned(QStringLiteral("指令被退回"))); break;
       case Outcome::TimedOut:
         server.answerNext(FakeServer::nothing());
-        noSleep();
+        setPollSleepMs(0);
         break;
       case Outcome::NotConnected:
         ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected));
@@ -248,7 +180,7 @@ class AlarmOperationTest : public AlarmUiTest {
 
   // The one command the operation sent; nothing when it was refused.
   std::optional<Bytes> sentCommand(Outcome outcome) const {
-    const QStringList sent = commands();
+    const QStringList sent = commandsHex();
     if (outcome == Outcome::NotConnected) {
       EXPECT_TRUE(sent.isEmpty());
       return std::nullopt;
@@ -283,29 +215,29 @@ TEST_F(AlarmUiTest, TheMainPageShowsItsControlsWithTheirListsAndStoredValues) {
   ASSERT_NE(p, nullptr);
   for (int k = 0; k < 8; ++k) {
     const InputControls c = inputControls(1, k);
-    EXPECT_EQ(on<QComboBox>(p, c.arming)->currentText(), "24小时全天设防");
-    EXPECT_EQ(on<QComboBox>(p, c.numberGroup)->currentText(), "第1组报警号码");
-    EXPECT_EQ(on<QComboBox>(p, c.triggerEdge)->currentText(), "下降沿");
-    EXPECT_EQ(on<QComboBox>(p, c.alarmMode)->currentText(), "短信 + 彩信 + 电话");
-    EXPECT_EQ(on<QPlainTextEdit>(p, c.message)->toPlainText(), defaultAlarmMessage(k + 1));
-    EXPECT_EQ(on<QPlainTextEdit>(p, c.appliances)->toPlainText(), "");
+    EXPECT_EQ(widget<QComboBox>(p, c.arming)->currentText(), "24小时全天设防");
+    EXPECT_EQ(widget<QComboBox>(p, c.numberGroup)->currentText(), "第1组报警号码");
+    EXPECT_EQ(widget<QComboBox>(p, c.triggerEdge)->currentText(), "下降沿");
+    EXPECT_EQ(widget<QComboBox>(p, c.alarmMode)->currentText(), "短信 + 彩信 + 电话");
+    EXPECT_EQ(widget<QPlainTextEdit>(p, c.message)->toPlainText(), defaultAlarmMessage(k + 1));
+    EXPECT_EQ(widget<QPlainTextEdit>(p, c.appliances)->toPlainText(), "");
   }
   auto items = [](QComboBox* box) {
     QStringList list;
     for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
     return list;
   };
-  EXPECT_EQ(items(on<QComboBox>(p, "Combo5(3)")),
+  EXPECT_EQ(items(widget<QComboBox>(p, "Combo5(3)")),
             (QStringList{"关闭第八路继电器J8", "24小时全天设防", "关闭第七路继电器J7", "关闭第六路继电器J6",
                          "关闭第五路继电器J5", "关闭第四路继电器J4", "关闭第三路继电器J3", "关闭第二路继电器J2",
                          "关闭第一路继电器J1"}));
-  EXPECT_EQ(items(on<QComboBox>(p, "Combo6(0)")).size(), 5);
-  EXPECT_EQ(items(on<QComboBox>(p, "Combo13(7)")).last(), "只控制，不报警");
-  EXPECT_EQ(items(on<QComboBox>(p, "Combo4(5)")), (QStringList{"下降沿", "上升沿"}));
-  EXPECT_TRUE(on<QRadioButton>(p, "Option9(4)")->isChecked());
-  EXPECT_FALSE(on<QRadioButton>(p, "Option10(4)")->isChecked());
-  EXPECT_EQ(on<QRadioButton>(p, "Option10(4)")->text(), "主机里自带的开关量输入口接按钮，用于现场控制继电器开关。");
-  EXPECT_NE(on<QGroupBox>(p, "Frame9(4)"), nullptr);
+  EXPECT_EQ(items(widget<QComboBox>(p, "Combo6(0)")).size(), 5);
+  EXPECT_EQ(items(widget<QComboBox>(p, "Combo13(7)")).last(), "只控制，不报警");
+  EXPECT_EQ(items(widget<QComboBox>(p, "Combo4(5)")), (QStringList{"下降沿", "上升沿"}));
+  EXPECT_TRUE(widget<QRadioButton>(p, "Option9(4)")->isChecked());
+  EXPECT_FALSE(widget<QRadioButton>(p, "Option10(4)")->isChecked());
+  EXPECT_EQ(widget<QRadioButton>(p, "Option10(4)")->text(), "主机里自带的开关量输入口接按钮，用于现场控制继电器开关。");
+  EXPECT_NE(widget<QGroupBox>(p, "Frame9(4)"), nullptr);
 
   struct Caption {
     const char* control;
@@ -344,19 +276,19 @@ TEST_F(AlarmOperationTest, TheMainPageWriteSendsThePageAndSavesItsFiftyFieldsOnE
 
 TEST_F(AlarmOperationTest, WhatTheUserTypesGoesOutCutToItsSlotAndIsSavedWhole) {
   QWidget* p = page();
-  on<QComboBox>(p, "Combo5(0)")->setEditText("关闭第一路继电器J1");
-  on<QComboBox>(p, "Combo6(0)")->setEditText("第2组报警号码 ");  // a trailing blank: not in the list
-  on<QComboBox>(p, "Combo4(8)")->setEditText("上升沿");
-  on<QComboBox>(p, "Combo13(0)")->setEditText("只控制，不报警");
-  on<QPlainTextEdit>(p, "Text21(0)")->setPlainText("A\nB");
+  widget<QComboBox>(p, "Combo5(0)")->setEditText("关闭第一路继电器J1");
+  widget<QComboBox>(p, "Combo6(0)")->setEditText("第2组报警号码 ");  // a trailing blank: not in the list
+  widget<QComboBox>(p, "Combo4(8)")->setEditText("上升沿");
+  widget<QComboBox>(p, "Combo13(0)")->setEditText("只控制，不报警");
+  widget<QPlainTextEdit>(p, "Text21(0)")->setPlainText("A\nB");
   const QString longText = QString(40, QChar(u'报'));
-  on<QPlainTextEdit>(p, "Text21(8)")->setPlainText(longText);
-  on<QRadioButton>(p, "Option10(4)")->click();
+  widget<QPlainTextEdit>(p, "Text21(8)")->setPlainText(longText);
+  widget<QRadioButton>(p, "Option10(4)")->click();
   prepare(Outcome::Accepted);
   button(p, "Command7")->click();
 
-  ASSERT_EQ(commands().size(), 1);
-  const Bytes frame = rtu::test::hex(commands()[0].toStdString());
+  ASSERT_EQ(commandsHex().size(), 1);
+  const Bytes frame = rtu::test::hex(commandsHex()[0].toStdString());
   const int c = 5;  // 123456789
   const Bytes record = slice(frame, c + 10, kRecordSize);
   EXPECT_EQ(hexOf(slice(record, 0, 5)), "00 FE FF FF 07");
@@ -364,11 +296,11 @@ TEST_F(AlarmOperationTest, WhatTheUserTypesGoesOutCutToItsSlotAndIsSavedWhole) {
   EXPECT_EQ(hexOf(slice(record, 110, 2)), "62 A5") << "24 of 40 characters fill the appliance slot";
   EXPECT_EQ(frame[static_cast<std::size_t>(c + 906)], 0x00) << "Option10(4): buttons";
 
-  EXPECT_EQ(stored("Combo6(0).cck"), "第2组报警号码 ");
-  EXPECT_EQ(stored("Text21(0).cck"), "A\r\nB");
-  EXPECT_EQ(stored("Text21(8).cck"), longText);
-  EXPECT_EQ(stored("Option9(4).cck"), "False");
-  EXPECT_EQ(stored("Option10(4).cck"), "True");
+  EXPECT_EQ(storedWhole("Combo6(0).cck"), "第2组报警号码 ");
+  EXPECT_EQ(storedWhole("Text21(0).cck"), "A\r\nB");
+  EXPECT_EQ(storedWhole("Text21(8).cck"), longText);
+  EXPECT_EQ(storedWhole("Option9(4).cck"), "False");
+  EXPECT_EQ(storedWhole("Option10(4).cck"), "True");
 }
 
 TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
@@ -396,29 +328,29 @@ TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
     useUnitId("123456789");
     prepare(outcome, FakeServer::pageData(kAlarmContentReplyKind, body));
     QWidget* p = page();
-    on<QComboBox>(p, "Combo5(1)")->setEditText("typed");
+    widget<QComboBox>(p, "Combo5(1)")->setEditText("typed");
     QAbstractButton* read = button(p, "Command34");
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::MainWindow);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
     if (outcome != Outcome::Accepted) {
-      EXPECT_EQ(on<QComboBox>(p, "Combo5(0)")->currentText(), "24小时全天设防");
+      EXPECT_EQ(widget<QComboBox>(p, "Combo5(0)")->currentText(), "24小时全天设防");
       continue;
     }
-    EXPECT_EQ(on<QComboBox>(p, "Combo5(0)")->currentText(), "关闭第一路继电器J1");
-    EXPECT_EQ(on<QComboBox>(p, "Combo6(0)")->currentText(), "第2组报警号码");
-    EXPECT_EQ(on<QComboBox>(p, "Combo4(8)")->currentText(), "上升沿");
-    EXPECT_EQ(on<QComboBox>(p, "Combo13(0)")->currentText(), "只发短信");
-    EXPECT_EQ(on<QPlainTextEdit>(p, "Text21(0)")->toPlainText(), "门磁\n大门");
-    EXPECT_EQ(on<QPlainTextEdit>(p, "Text21(8)")->toPlainText(), "灯");
-    EXPECT_EQ(on<QComboBox>(p, "Combo5(1)")->currentText(), "typed") << "0xF5 leaves the combo";
-    EXPECT_EQ(on<QComboBox>(p, "Combo13(1)")->currentText(), "短信 + 彩信 + 电话") << "0x00 leaves the combo";
-    EXPECT_FALSE(on<QRadioButton>(p, "Option9(4)")->isChecked());
-    EXPECT_TRUE(on<QRadioButton>(p, "Option10(4)")->isChecked());
-    EXPECT_EQ(stored("Combo5(0).cck"), "24小时全天设防") << "read values reach the files only with a write";
+    EXPECT_EQ(widget<QComboBox>(p, "Combo5(0)")->currentText(), "关闭第一路继电器J1");
+    EXPECT_EQ(widget<QComboBox>(p, "Combo6(0)")->currentText(), "第2组报警号码");
+    EXPECT_EQ(widget<QComboBox>(p, "Combo4(8)")->currentText(), "上升沿");
+    EXPECT_EQ(widget<QComboBox>(p, "Combo13(0)")->currentText(), "只发短信");
+    EXPECT_EQ(widget<QPlainTextEdit>(p, "Text21(0)")->toPlainText(), "门磁\n大门");
+    EXPECT_EQ(widget<QPlainTextEdit>(p, "Text21(8)")->toPlainText(), "灯");
+    EXPECT_EQ(widget<QComboBox>(p, "Combo5(1)")->currentText(), "typed") << "0xF5 leaves the combo";
+    EXPECT_EQ(widget<QComboBox>(p, "Combo13(1)")->currentText(), "短信 + 彩信 + 电话") << "0x00 leaves the combo";
+    EXPECT_FALSE(widget<QRadioButton>(p, "Option9(4)")->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>(p, "Option10(4)")->isChecked());
+    EXPECT_EQ(storedWhole("Combo5(0).cck"), "24小时全天设防") << "read values reach the files only with a write";
   }
 }
 
@@ -439,9 +371,9 @@ TEST_F(AlarmOperationTest, TheEighteenPairingButtonsOfTheMainPageSendTheirCodesA
     EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionText)), "V1") << "pairing leaves VersionDisplay";
     expected << hexOf(*buildSensorPairingFrame("98765", b->code));
   }
-  EXPECT_EQ(commands(), expected);
-  EXPECT_EQ(commands().first().section(' ', -4, -4), "01");
-  EXPECT_EQ(commands().at(15).section(' ', -4, -4), "88");
+  EXPECT_EQ(commandsHex(), expected);
+  EXPECT_EQ(commandsHex().first().section(' ', -4, -4), "01");
+  EXPECT_EQ(commandsHex().at(15).section(' ', -4, -4), "88");
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(recorder->take(), QStringList{}) << "neither unit-ID file is written";
   EXPECT_EQ(ctx->unitIds.entries().contains("98765"), false);
@@ -451,7 +383,7 @@ TEST_F(AlarmOperationTest, TheEighteenPairingButtonsOfTheMainPageSendTheirCodesA
   ctx->main.setText(QLatin1String(link::kUnitId), "");
   prepare(Outcome::TimedOut);
   button(page(), "Command63")->click();
-  EXPECT_EQ(commands(), QStringList{"70 43 4F 4D 53 4D 53 47 58 FF 0D 0C F9"});
+  EXPECT_EQ(commandsHex(), QStringList{"70 43 4F 4D 53 4D 53 47 58 FF 0D 0C F9"});
   expectMessage(Outcome::TimedOut, FailureKind::Write, HintLine::MainWindow);
   EXPECT_EQ(recorder->take(), QStringList{});
 }
@@ -468,31 +400,31 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_EQ(w->objectName(), "Form25");
   EXPECT_EQ(w->windowTitle(), "9--16路报警内容设置");
   EXPECT_EQ(w->pos(), form1->pos() + QPoint(twipsToPixelsX(1000, form1.get()), twipsToPixelsY(100, form1.get())));
-  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
-  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), "16路报警传感器报警，请查看！");
-  EXPECT_EQ(on<QComboBox>(w, "Combo1(3)")->currentText(), "24小时全天设防");
-  EXPECT_EQ(on<QComboBox>(w, "Combo2(3)")->currentText(), "第1组报警号码");
-  EXPECT_EQ(on<QComboBox>(w, "Combo3(3)")->currentText(), "短信 + 彩信 + 电话");
-  EXPECT_EQ(on<QComboBox>(w, "Combo3(3)")->count(), 8);
-  EXPECT_EQ(on<QLabel>(w, "Label1(108)")->text(), "09路报警传感器在");
-  EXPECT_EQ(on<QLabel>(w, "Label1(2)")->text(), "10路报警传感器在") << "input k: items 6k - 4, 6k - 3, 6k - 6, ..";
-  EXPECT_EQ(on<QLabel>(w, "Label1(0)")->text(), "发送：");
-  EXPECT_EQ(on<QLabel>(w, "Label1(41)")->text(), "控制的电器：");
-  EXPECT_TRUE(on<QLabel>(w, "Label4")->text().startsWith("\n★ 点击“增配无线传感器”按钮"));
-  EXPECT_TRUE(on<QLabel>(w, "Label4")->font().bold());
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), "16路报警传感器报警，请查看！");
+  EXPECT_EQ(widget<QComboBox>(w, "Combo1(3)")->currentText(), "24小时全天设防");
+  EXPECT_EQ(widget<QComboBox>(w, "Combo2(3)")->currentText(), "第1组报警号码");
+  EXPECT_EQ(widget<QComboBox>(w, "Combo3(3)")->currentText(), "短信 + 彩信 + 电话");
+  EXPECT_EQ(widget<QComboBox>(w, "Combo3(3)")->count(), 8);
+  EXPECT_EQ(widget<QLabel>(w, "Label1(108)")->text(), "09路报警传感器在");
+  EXPECT_EQ(widget<QLabel>(w, "Label1(2)")->text(), "10路报警传感器在") << "input k: items 6k - 4, 6k - 3, 6k - 6, ..";
+  EXPECT_EQ(widget<QLabel>(w, "Label1(0)")->text(), "发送：");
+  EXPECT_EQ(widget<QLabel>(w, "Label1(41)")->text(), "控制的电器：");
+  EXPECT_TRUE(widget<QLabel>(w, "Label4")->text().startsWith("\n★ 点击“增配无线传感器”按钮"));
+  EXPECT_TRUE(widget<QLabel>(w, "Label4")->font().bold());
   EXPECT_EQ(button(w, "Command1")->text(), "返       回");
   EXPECT_EQ(button(w, "Command19")->text(), "删除无线传感器");
-  EXPECT_NE(on<QWidget>(w, "Line13(3)"), nullptr);
-  EXPECT_NE(on<QWidget>(w, "Line14(3)"), nullptr);
-  EXPECT_EQ(on<QComboBox>(w, "Combo1(0)")->palette().color(QPalette::Text), QColor(192, 0, 0));
-  EXPECT_EQ(on<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
+  EXPECT_NE(widget<QWidget>(w, "Line13(3)"), nullptr);
+  EXPECT_NE(widget<QWidget>(w, "Line14(3)"), nullptr);
+  EXPECT_EQ(widget<QComboBox>(w, "Combo1(0)")->palette().color(QPalette::Text), QColor(192, 0, 0));
+  EXPECT_EQ(widget<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
   for (const FieldSpec& field : spec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
-  EXPECT_EQ(stored("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
+  EXPECT_EQ(storedWhole("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
   // New files take the write's spelling.
   EXPECT_TRUE(QDir(ctx->store.folder()).entryList(QDir::Files).contains("Form25_Combo1(0).cck"));
 
   // Its return button closes it; the next opening reads the files again.
-  on<QPlainTextEdit>(w, "Text1(0)")->setPlainText("edited");
+  widget<QPlainTextEdit>(w, "Text1(0)")->setPlainText("edited");
   QPointer<QWidget> closed = w;
   button(w, "Command1")->click();
   EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
@@ -500,7 +432,7 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closed.isNull());
   w = openWindow(2);
-  EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
 }
 
 TEST_F(AlarmOperationTest, AWindowWriteSendsItsGroupAndSavesItsFortyFieldsOnEveryPath) {
@@ -554,18 +486,18 @@ TEST_F(AlarmOperationTest, AWindowReadIsFilledByTheReplyOfItsGroup) {
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::RtuGprs);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
     const bool filled = outcome == Outcome::Accepted;
-    EXPECT_EQ(on<QComboBox>(w, "Combo1(7)")->currentText(), filled ? "关闭第八路继电器J8" : "24小时全天设防");
-    EXPECT_EQ(on<QComboBox>(w, "Combo2(7)")->currentText(), filled ? "第5组报警号码" : "第1组报警号码");
-    EXPECT_EQ(on<QComboBox>(w, "Combo3(7)")->currentText(), filled ? "彩信 + 电话" : "短信 + 彩信 + 电话");
-    EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), filled ? "后门" : "16路报警传感器报警，请查看！");
-    EXPECT_EQ(on<QPlainTextEdit>(w, "Text2(7)")->toPlainText(), filled ? QString(24, QChar(u'灯')) : "");
-    EXPECT_EQ(on<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
+    EXPECT_EQ(widget<QComboBox>(w, "Combo1(7)")->currentText(), filled ? "关闭第八路继电器J8" : "24小时全天设防");
+    EXPECT_EQ(widget<QComboBox>(w, "Combo2(7)")->currentText(), filled ? "第5组报警号码" : "第1组报警号码");
+    EXPECT_EQ(widget<QComboBox>(w, "Combo3(7)")->currentText(), filled ? "彩信 + 电话" : "短信 + 彩信 + 电话");
+    EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(7)")->toPlainText(), filled ? "后门" : "16路报警传感器报警，请查看！");
+    EXPECT_EQ(widget<QPlainTextEdit>(w, "Text2(7)")->toPlainText(), filled ? QString(24, QChar(u'灯')) : "");
+    EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
   }
-  EXPECT_EQ(stored("Form25_Text1(7).cck"), "16路报警传感器报警，请查看！") << "a read saves nothing";
+  EXPECT_EQ(storedWhole("Form25_Text1(7).cck"), "16路报警传感器报警，请查看！") << "a read saves nothing";
 }
 
 TEST_F(AlarmOperationTest, AWindowsPairingButtonsSendTheirInputsCodesAndWriteNoFile) {
@@ -597,7 +529,7 @@ TEST_F(AlarmOperationTest, AWindowsPairingButtonsSendTheirInputsCodesAndWriteNoF
       EXPECT_TRUE(b->isEnabled());
       EXPECT_EQ(ctx->main.text(QLatin1String(link::kVersionText)), "V1");
       const QString frame = c.frame ? QString(c.frame) : hexOf(*buildSensorPairingFrame("123456789", c.code));
-      EXPECT_EQ(commands(), outcome == Outcome::NotConnected ? QStringList{} : QStringList{frame});
+      EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : QStringList{frame});
       expectMessage(outcome, FailureKind::Write, HintLine::RtuGprs);
       EXPECT_EQ(static_cast<AlarmContentWindow*>(w)->pairingCode(), c.code);
     }
@@ -619,7 +551,7 @@ TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpene
   prepare(Outcome::Accepted, FakeServer::pageData(kAlarmContentReplyKind, body));
   button(form25, "Command2")->click();
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(on<QPlainTextEdit>(form25, "Text1(2)")->toPlainText(), "11路报警传感器报警，请查看！");
+  EXPECT_EQ(widget<QPlainTextEdit>(form25, "Text1(2)")->toPlainText(), "11路报警传感器报警，请查看！");
 
   ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 3));
   EXPECT_FALSE(ctx->groups.isShown(GroupFamily::AlarmContents, 3));
@@ -627,20 +559,20 @@ TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpene
   EXPECT_EQ(hidden->text("Text1(2)"), "仓库");
   EXPECT_EQ(hidden->text("Text1(3)"), "20路报警传感器报警，请查看！") << "its load ran first";
   for (const FieldSpec& field : alarmWindowSpec(3).loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName));
-  EXPECT_EQ(stored("Form26_Text1(2).cck"), "19路报警传感器报警，请查看！") << "the reply is not stored";
+  EXPECT_EQ(storedWhole("Form26_Text1(2).cck"), "19路报警传感器报警，请查看！") << "the reply is not stored";
 
   QWidget* form26 = openWindow(3);
   ASSERT_NE(form26, nullptr);
   EXPECT_TRUE(form26->isVisible());
-  EXPECT_EQ(on<QComboBox>(form26, "Combo1(2)")->currentText(), "关闭第三路继电器J3");
-  EXPECT_EQ(on<QPlainTextEdit>(form26, "Text1(2)")->toPlainText(), "仓库");
+  EXPECT_EQ(widget<QComboBox>(form26, "Combo1(2)")->currentText(), "关闭第三路继电器J3");
+  EXPECT_EQ(widget<QPlainTextEdit>(form26, "Text1(2)")->toPlainText(), "仓库");
 
   // A reply while it is open changes it in place.
   unit.setText("Text1(2)", "车库");
   body = recordsOfFrame(*buildAlarmContentFrame("1", 3, unit), 1, false);
   body.insert(body.begin(), '3');
   server.sendToTool(FakeServer::unitReply({0x71, 0x1F}, kAlarmContentReplyKind, body));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return on<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return widget<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, 2000));
   EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 3), form26);
 }
 
@@ -652,13 +584,13 @@ TEST_F(AlarmOperationTest, AWindowClosedWhileItsOperationWaitsIsNotMadeAgain) {
     useUnitId("123456789");
     QPointer<QWidget> w = openWindow(2);
     ASSERT_FALSE(w.isNull());
-    on<QPlainTextEdit>(w, "Text2(0)")->setPlainText("before");
+    widget<QPlainTextEdit>(w, "Text2(0)")->setPlainText("before");
     recorder->take();
     prepare(Outcome::TimedOut);
     int polls = 0;
     runner->setSleep([&](int) {
       if (++polls != 5 || !w) return;
-      on<QPlainTextEdit>(w, "Text2(0)")->setPlainText("during");
+      widget<QPlainTextEdit>(w, "Text2(0)")->setPlainText("during");
       button(w, "Command1")->click();
     });
     button(w, control)->click();
@@ -672,7 +604,7 @@ TEST_F(AlarmOperationTest, AWindowClosedWhileItsOperationWaitsIsNotMadeAgain) {
     EXPECT_TRUE(w.isNull());
     if (QString(control) == "Command3") {
       EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"} + lowerNames(alarmWindowSpec(2).saveFields));
-      EXPECT_EQ(stored("Form25_Text2(0).cck"), "before") << "saved as the frame carried it";
+      EXPECT_EQ(storedWhole("Form25_Text2(0).cck"), "before") << "saved as the frame carried it";
     } else {
       EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
     }

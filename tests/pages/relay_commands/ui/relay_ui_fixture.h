@@ -1,36 +1,25 @@
 #pragma once
 
-// The program as main() puts it together, against a fake central server:
-// a store in a temporary "RTU SET", the relay pages registered, the link
-// installed and logged in, the runner's messages captured and its poll
-// sleeping 1 ms.
+// The program with the relay pages registered (the shared program fixture),
+// and what the relay GUI tests add to it: the outcomes of a device operation,
+// the relay-command windows and datagrams as units send them.
 
-#include "app/form1/main_window.h"
-#include "app/link/link_setup.h"
-#include "app/shell/app_context.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
 namespace rtu::relay::testing {
-
-struct Message {
-  QString title;
-  QString text;
-};
 
 // One way a device operation can end, as the fake server and the link make it.
 struct Outcome {
@@ -54,44 +43,13 @@ inline std::vector<Outcome> writeOutcomes(HintLine hint, const QString& unitId) 
   };
 }
 
-class RelayUiTest : public ::testing::Test {
+class RelayUiTest : public test::ProgramFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    qputenv("RTU_SET_ROOT", root.path().toUtf8());
-    ctx = std::make_unique<AppContext>();
-    ctx->quit = [] {};
-    registerRelayCommandPages(*ctx);
-
-    installed = std::make_unique<InstalledLink>(*ctx, LinkTimings{60000, 60000});
-    link = &installed->link();
-    runner = &installed->transactions();
-    runner->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
-    runner->setSleep([](int) { QTest::qSleep(1); });
-
-    form1 = std::make_unique<MainWindow>(*ctx);
-    form1->move(20, 20);
-    form1->show();
-
-    test::pointAt(ctx->main, server);
-    link->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionCaption() == QString::fromUtf8(link::kConnected); }, 3000));
-    server.clearReceived();
-  }
-
-  void TearDown() override {
-    ctx->groups.closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form1.reset();
-    installed.reset();
-    ctx.reset();
-    qunsetenv("RTU_SET_ROOT");
-  }
+  void registerPages(AppContext& c) override { registerRelayCommandPages(c); }
 
   // Sets the stage for an outcome: link state, unit ID, the server's answer.
   void prepare(const Outcome& o) {
-    server.clearReceived();
-    messages.clear();
+    clearTraffic();
     if (!o.connected) disconnect();
     setUnitId(o.unitId);
     if (o.answer) server.answerNext(o.answer);
@@ -116,21 +74,11 @@ class RelayUiTest : public ::testing::Test {
       EXPECT_EQ(messages[0].title, o.title);
       EXPECT_EQ(messages[0].text, o.text);
     }
-    if (!o.connected) link->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionCaption() == QString::fromUtf8(link::kConnected); }, 3000));
+    if (!o.connected) ASSERT_TRUE(reconnect());
+    ASSERT_TRUE(connected());
   }
 
-  QString connectionCaption() const { return ctx->main.text(QString::fromLatin1(link::kConnectionCaption)); }
-  void disconnect() { ctx->main.setText(QString::fromLatin1(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected)); }
-  void setUnitId(const QString& id) { ctx->main.setText(QString::fromLatin1(link::kUnitId), id); }
-
-  // A button of the main window or of a window, by its control name.
-  QAbstractButton* button(QWidget* window, const QString& name) const {
-    auto* b = window->findChild<QAbstractButton*>(name);
-    EXPECT_NE(b, nullptr) << name.toStdString();
-    return b;
-  }
-  QAbstractButton* mainButton(const QString& name) const { return button(form1.get(), name); }
+  void disconnect() { markDisconnected(); }
 
   // Opens the relay-command window of `group` through its opener on Form1.
   QWidget* openWindow(int group) {
@@ -138,22 +86,6 @@ class RelayUiTest : public ::testing::Test {
     return ctx->groups.window(GroupFamily::RelayCommands, group);
   }
   FieldModel* windowModel(int group) const { return ctx->groups.loadedModel(GroupFamily::RelayCommands, group); }
-
-  // The command datagrams the server received, logins and keep-alives left out.
-  std::vector<Bytes> commands() const {
-    std::vector<Bytes> out;
-    for (const Bytes& d : server.received())
-      if (test::FakeServer::isCommand(d)) out.push_back(d);
-    return out;
-  }
-  int logins() const {
-    int n = 0;
-    for (const Bytes& d : server.received()) n += test::FakeServer::isLogin(d) ? 1 : 0;
-    return n;
-  }
-
-  // The first line of a field file ("" when missing).
-  QString stored(const QString& file) const { return ctx->store.readFirstLine(file).value_or(QString()); }
 
   // Datagrams as units send them.
   static Bytes unitTextDatagram(const QString& text) {
@@ -190,15 +122,6 @@ class RelayUiTest : public ::testing::Test {
     }
     return page;
   }
-
-  QTemporaryDir root;
-  test::FakeServer server;
-  std::unique_ptr<AppContext> ctx;
-  std::unique_ptr<InstalledLink> installed;
-  ServerLink* link = nullptr;
-  TransactionRunner* runner = nullptr;
-  std::unique_ptr<MainWindow> form1;
-  std::vector<Message> messages;
 };
 
 }  // namespace rtu::relay::testing
