@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,21 @@ TEST_F(MainWindowTest, EveryTabShowsItsPageAloneAndClosesForm2AndTheRelayCommand
   }
 }
 
+TEST_F(MainWindowTest, TheMouseWheelOverTheStripChangesNoTabAndNeverExits) {
+  clickTab(10);
+  QTabBar* tabs = form->tabStrip();
+  for (int i = 0; i < 3; ++i) {
+    const QPointF at = tabs->tabRect(9).center();
+    QWheelEvent down(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &down);
+  }
+  EXPECT_EQ(tabs->currentIndex(), 9);
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});
+  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(ctx->exiting());
+}
+
 TEST_F(MainWindowTest, NetworkTabCopiesUnitIdIntoTheHostIdEveryTime) {
   find<QComboBox>("Combo1")->setEditText("13912345678");
   clickTab(2);
@@ -334,9 +350,11 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
       {"Command15", "Frame4", "下一页>>", "Frame2", 3},  {"Command17", "Frame2", "<<上一页", "Frame4", 2},
       {"Command18", "Frame2", "下一页>>", "Frame3", 4},  {"Command19", "Frame3", "<<上一页", "Frame2", 3},
       {"Command20", "Frame3", "下一页>>", "Frame5", 5},  {"Command21", "Frame5", "<<上一页", "Frame3", 4},
-      {"Command22", "Frame5", "下一页>>", "Frame7", 6},  {"Command23", "Frame7", "<<上一页", "Frame5", 5},
-      {"Command24", "Frame7", "下一页>>", "Frame8", 7},  {"Command25", "Frame8", "<<上一页", "Frame7", 6},
-      {"Command26", "Frame8", "下一页>>", "Frame17", 8}, {"Command27", "Frame17", "<<上一页", "Frame8", 7},
+      // The page shown and the tab selected always agree: Frame7 is tab 7
+      // "报警号码设置", Frame8 tab 10 "A/D转换（分散板）".
+      {"Command22", "Frame5", "下一页>>", "Frame7", 7},  {"Command23", "Frame7", "<<上一页", "Frame5", 5},
+      {"Command24", "Frame7", "下一页>>", "Frame8", 10}, {"Command25", "Frame8", "<<上一页", "Frame7", 7},
+      {"Command26", "Frame8", "下一页>>", "Frame17", 8}, {"Command27", "Frame17", "<<上一页", "Frame8", 10},
       {"Command28", "Frame17", "下一页>>", "Frame6", 9}, {"Command29", "Frame6", "<<上一页", "Frame17", 8},
   };
   find<QComboBox>("Combo1")->setEditText("555");
@@ -347,7 +365,7 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
     EXPECT_TRUE(form->frame(row.onPage)->isAncestorOf(button));
     EXPECT_EQ(button->text(), u8(row.caption));
 
-    form->navigate(row.onPage, 1);
+    form->navigate(row.onPage);
     ctx->groups.open(GroupFamily::RelayCommands, 2);
     ctx->groups.openMeasurementWindow(1000, 3735);
     ctx->main.setText("Label1(79)", "status");
@@ -355,6 +373,7 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
     button->click();
     EXPECT_EQ(visibleFrames(), QStringList{row.shows});
     EXPECT_EQ(form->tabStrip()->currentIndex(), row.tab - 1);
+    EXPECT_EQ(form->tabStrip()->tabText(row.tab - 1), MainWindow::tabCaptions()[row.tab - 1]);
     // None of the tab strip's steps ran.
     EXPECT_NE(ctx->groups.measurementWindow(), nullptr);
     EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 2));
@@ -366,7 +385,7 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
 TEST_F(MainWindowTest, FirstPagePreviousAndAnaloguePageNextDoNothing) {
   for (const char* name : {"Command12", "Command30"}) {
     SCOPED_TRACE(name);
-    form->navigate("Frame6", 9);
+    form->navigate("Frame6");
     auto* button = find<QPushButton>(name);
     button->click();
     EXPECT_EQ(visibleFrames(), QStringList{"Frame6"});
@@ -526,7 +545,7 @@ TEST_F(MainWindowTest, EachOpenerShowsItsWindowOnceAtItsOffset) {
       const QString opener = groupOpenerName(family, g);
       const QString name = groupWindowName(family, g);
       SCOPED_TRACE(opener.toStdString());
-      form->navigate(groupOpenerPage(family), 1);
+      form->navigate(groupOpenerPage(family));
       auto* button = find<QPushButton>(opener);
       ASSERT_NE(button, nullptr);
       EXPECT_TRUE(form->frame(groupOpenerPage(family))->isAncestorOf(button));
@@ -552,7 +571,7 @@ TEST_F(MainWindowTest, EachOpenerShowsItsWindowOnceAtItsOffset) {
 }
 
 TEST_F(MainWindowTest, RelayCommandOpenerClosesTheOtherSixAndForm2AndEmptiesTheStatusLines) {
-  form->navigate("Frame2", 3);
+  form->navigate("Frame2");
   click("Command4");
   click("Command66");  // Form7
   EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 2));

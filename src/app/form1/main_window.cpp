@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace rtu {
 namespace {
 
@@ -29,17 +31,28 @@ const char* const kTabFrames[] = {"Frame1", "Frame4", "Frame2",  "Frame3", "Fram
 
 struct Navigation {
   const char* button;
+  const char* onPage;
   const char* frame;
-  int tab;
 };
 
-// The sixteen navigation buttons: the page each shows and the tab it selects.
+// The sixteen navigation buttons, the page each lies on and the page it
+// shows; each selects the tab of the page it shows, so the strip always
+// names the page shown.
 const Navigation kNavigation[] = {
-    {"Command11", "Frame4", 2}, {"Command14", "Frame1", 1},  {"Command15", "Frame2", 3},  {"Command17", "Frame4", 2},
-    {"Command18", "Frame3", 4}, {"Command19", "Frame2", 3},  {"Command20", "Frame5", 5},  {"Command21", "Frame3", 4},
-    {"Command22", "Frame7", 6}, {"Command23", "Frame5", 5},  {"Command24", "Frame8", 7},  {"Command25", "Frame7", 6},
-    {"Command26", "Frame17", 8}, {"Command27", "Frame8", 7}, {"Command28", "Frame6", 9}, {"Command29", "Frame17", 8},
+    {"Command11", "Frame1", "Frame4"},  {"Command14", "Frame4", "Frame1"},  {"Command15", "Frame4", "Frame2"},
+    {"Command17", "Frame2", "Frame4"},  {"Command18", "Frame2", "Frame3"},  {"Command19", "Frame3", "Frame2"},
+    {"Command20", "Frame3", "Frame5"},  {"Command21", "Frame5", "Frame3"},  {"Command22", "Frame5", "Frame7"},
+    {"Command23", "Frame7", "Frame5"},  {"Command24", "Frame7", "Frame8"},  {"Command25", "Frame8", "Frame7"},
+    {"Command26", "Frame8", "Frame17"}, {"Command27", "Frame17", "Frame8"}, {"Command28", "Frame17", "Frame6"},
+    {"Command29", "Frame6", "Frame17"},
 };
+
+// The tab (from 0) whose page is `frameName`; -1 for none.
+int tabOfFrame(const QString& frameName) {
+  for (int i = 0; i < int(std::size(kTabFrames)); ++i)
+    if (frameName == QLatin1String(kTabFrames[i])) return i;
+  return -1;
+}
 
 const QString kUnitId = QStringLiteral("Combo1");
 const QString kSoftwareId = QStringLiteral("Text19(20)");
@@ -108,6 +121,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 0 && index == tabs_->currentIndex()) tabSelected(index);
   });
+  // The wheel does not step through the tabs: rolling it over the strip
+  // would run their handlers and, on the last tab, end the program.
+  tabs_->installEventFilter(this);
   connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
 
   formLoad();
@@ -142,27 +158,36 @@ void MainWindow::buildPages() {
   resize(wanted);
 }
 
+// A control of one page, by its control name.
+template <typename W>
+W* MainWindow::onPage(const QString& frameName, const QString& control) const {
+  QWidget* page = frame(frameName);
+  return page ? page->findChild<W*>(control) : nullptr;
+}
+
 void MainWindow::wireButtons() {
   for (const Navigation& nav : kNavigation) {
-    if (auto* button = findChild<QAbstractButton*>(QLatin1String(nav.button))) {
+    if (auto* button = onPage<QAbstractButton>(QLatin1String(nav.onPage), QLatin1String(nav.button))) {
       const QString target = QLatin1String(nav.frame);
-      const int tab = nav.tab;
-      connect(button, &QAbstractButton::clicked, this, [this, target, tab] { navigate(target, tab); });
+      connect(button, &QAbstractButton::clicked, this, [this, target] { navigate(target); });
     }
   }
   for (GroupFamily family : kGroupFamilies) {
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-      if (auto* button = findChild<QAbstractButton*>(groupOpenerName(family, g)))
+      if (auto* button = onPage<QAbstractButton>(groupOpenerPage(family), groupOpenerName(family, g)))
         connect(button, &QAbstractButton::clicked, this, [this, family, g] { ctx_.groups.open(family, g); });
     }
   }
-  if (auto* button = findChild<QAbstractButton*>(QStringLiteral("Command106")))
+  const QString first = QStringLiteral("Frame1");
+  if (auto* button = onPage<QAbstractButton>(first, QStringLiteral("Command106")))
     connect(button, &QAbstractButton::clicked, &ctx_, [this] { ctx_.deleteAllUnitIds(); });
-  if (auto* button = findChild<QAbstractButton*>(QStringLiteral("Command32")))
+  if (auto* button = onPage<QAbstractButton>(first, QStringLiteral("Command32")))
     connect(button, &QAbstractButton::clicked, this, &MainWindow::resetStoredFields);
-  if (auto* label = findChild<QLabel*>(QStringLiteral("Label3"))) label->installEventFilter(this);
+  hintDot_ = onPage<QLabel>(first, QStringLiteral("Label3"));
+  hint_ = onPage<QWidget>(first, QStringLiteral("Label48(0)"));
+  if (hintDot_) hintDot_->installEventFilter(this);
 
-  unitIdBox_ = findChild<QComboBox*>(kUnitId);
+  unitIdBox_ = onPage<QComboBox>(first, kUnitId);
 }
 
 void MainWindow::refreshUnitIdList() {
@@ -211,10 +236,12 @@ void MainWindow::tabSelected(int index) {
   ctx_.groups.closeRelayCommandWindows();
 }
 
-void MainWindow::navigate(const QString& frameName, int tabNumber) {
+void MainWindow::navigate(const QString& frameName) {
   showOnly(frameName, false);
+  const int tab = tabOfFrame(frameName);
+  if (tab < 0) return;
   selectingFromCode_ = true;
-  tabs_->setCurrentIndex(tabNumber - 1);
+  tabs_->setCurrentIndex(tab);
   selectingFromCode_ = false;
 }
 
@@ -245,9 +272,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("Label3")) {
-    if (auto* hint = findChild<QWidget*>(QStringLiteral("Label48(0)"))) hint->hide();
-    static_cast<QWidget*>(watched)->hide();
+  if (watched == tabs_ && event->type() == QEvent::Wheel) return true;
+  if (event->type() == QEvent::MouseButtonDblClick && hintDot_ && watched == hintDot_) {
+    if (hint_) hint_->hide();
+    hintDot_->hide();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "app/shell/app_context.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 class QComboBox;
@@ -32,9 +33,10 @@ class MainWindow : public QMainWindow {
   void formLoad();
   // The tab strip's click: acts by the caption of tab `index` (from 0).
   void tabSelected(int index);
-  // A navigation button: shows `frameName` and selects tab `tabNumber`
-  // (from 1) without running the tab strip's handler.
-  void navigate(const QString& frameName, int tabNumber);
+  // A navigation button: shows `frameName` (the air-conditioner page keeps
+  // its visibility) and selects that page's tab, without running the tab
+  // strip's handler: no window closes and no tab's extra step runs.
+  void navigate(const QString& frameName);
   // The exit tab: closes the link's socket, runs RememberUnitId (both steps)
   // and ends the program with every window.
   void exitProgram();
@@ -46,6 +48,8 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  template <typename W>
+  W* onPage(const QString& frameName, const QString& control) const;
   void buildPages();
   void wireButtons();
   void refreshUnitIdList();
@@ -58,6 +62,8 @@ class MainWindow : public QMainWindow {
   QWidget* pageArea_ = nullptr;
   QList<QWidget*> frames_;
   QComboBox* unitIdBox_ = nullptr;
+  QPointer<QWidget> hintDot_;  // Label3, the red "。"
+  QPointer<QWidget> hint_;     // Label48(0)
   bool selectingFromCode_ = false;
   bool ending_ = false;
 };
