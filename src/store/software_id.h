@@ -27,7 +27,8 @@ class SoftwareId {
 
   // Start-up: when the file is missing, draws an ID and writes it as the
   // file's one line; then returns the file's first line ("" when unreadable;
-  // an existing file is never replaced here).
+  // an existing file is never replaced here). A drawn ID that cannot be
+  // written is returned as it is.
   static QString load(const FieldStore& store, const Source& source = {});
   // The connect button: writes `id` as the file's one line.
   static bool save(const FieldStore& store, const QString& id);

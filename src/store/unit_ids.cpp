@@ -74,8 +74,12 @@ QStringList parseDeviceIdHistory(const QString& text) {
 UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
 
 QStringList UnitIdHistory::loadHistory() {
+  // A missing history is written holding one empty line; one that cannot
+  // be written reads as that line all the same.
+  QByteArray bytes("\r\n");
   if (!store_.exists(kUnitIdHistoryFile)) store_.writeLine(kUnitIdHistoryFile, QString());
-  const QByteArray bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
+  if (store_.exists(kUnitIdHistoryFile))
+    bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
   QStringList added = parseDeviceIdHistory(historyText(bytes));
   const qsizetype room = kMaxUnitIdHistory - entries_.size();
   if (added.size() > room) added = added.mid(0, std::max<qsizetype>(room, 0));

@@ -2,6 +2,7 @@
 
 #include "store_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -64,6 +65,13 @@ TEST_F(SoftwareIdStoreTest, DrawnWhenMissingNeverReplacedWhenPresent) {
   put("Text19(20).cck", "");
   EXPECT_EQ(SoftwareId::load(store(), source), "") << "an existing file is not replaced";
   EXPECT_EQ(bytesOf("Text19(20).cck"), "");
+}
+
+TEST_F(SoftwareIdStoreTest, AnIdThatCannotBeStoredServesThisRunAllTheSame) {
+  put("blocker", "x");
+  const FieldStore blocked(QDir(path("blocker")).filePath("RTU SET"));  // a file as the root
+  EXPECT_EQ(SoftwareId::load(blocked, [] { return 1u; }), "1000000476837");
+  EXPECT_FALSE(blocked.exists(SoftwareId::kFileName));
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ TEST_F(UnitIdTest, FreshStartListsOneEmptyEntryAndAnEmptyUnitId) {
   EXPECT_EQ(bytesOf("Combo1.cck"), "\r\n");
 }
 
+TEST_F(UnitIdTest, AFolderThatTakesNoFileStillListsOneEmptyEntry) {
+  put("blocker", "x");
+  UnitIdHistory h(FieldStore(QDir(path("blocker")).filePath("RTU SET")));  // a file as the root
+  EXPECT_EQ(h.loadHistory(), QStringList{""});
+  EXPECT_EQ(h.loadUnitId(), "");
+}
+
 TEST_F(UnitIdTest, StartReadsTheFilesAsTheyAre) {
   put("Combo1Data.cck", "123\r\n456,789\r\n");
   put("Combo1.cck", "555\r\n");
