@@ -50,6 +50,7 @@ class MainWindowTest : public ::testing::Test {
   void start() {
     ctx = std::make_unique<AppContext>();
     ctx->quit = [this] { ++quits; };
+    ctx->softwareIdSource = [this] { return draws++; };
     form = std::make_unique<MainWindow>(*ctx);
     form->move(120, 60);
     form->show();
@@ -127,6 +128,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<MainWindow> form;
   int quits = 0;
+  std::uint32_t draws = 0;  // k of the next SoftwareId drawn
 };
 
 const char* frameOfPage(int page) {
@@ -191,11 +193,8 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAnd308FilesAndShowsEveryDefault
   EXPECT_EQ(file("Combo1.cck"), "\r\n");
   EXPECT_EQ(unitIdList(), QStringList{QString()});
   EXPECT_EQ(text("Combo1"), "");
-  const QString id = text("Text19(20)");
-  EXPECT_EQ(file("Text19(20).cck"), id.toLatin1() + "\r\n");
-  ASSERT_EQ(id.size(), 13);
-  EXPECT_GE(id.toULongLong(), SoftwareId::kSmallest);
-  EXPECT_LE(id.toULongLong(), SoftwareId::kLargest);
+  EXPECT_EQ(text("Text19(20)"), "1000000000000");
+  EXPECT_EQ(file("Text19(20).cck"), "1000000000000\r\n");
 
   // The link shown as not connected; the shared unstored controls exist.
   EXPECT_EQ(text("Label1(161)"), u8("（状态：未连接）"));
@@ -257,14 +256,16 @@ TEST_F(MainWindowTest, SecondStartShowsTheValuesInTheFilesAndKeepsTheSoftwareId)
 }
 
 TEST_F(MainWindowTest, AMissingSoftwareIdFileGivesANewOneAtTheNextStart) {
-  const QString id = text("Text19(20)");
+  form.reset();
+  ctx.reset();
+  start();
+  EXPECT_EQ(text("Text19(20)"), "1000000000000") << "an existing file is kept";
   form.reset();
   ASSERT_TRUE(QFile::remove(folder() + "/Text19(20).cck"));
   ctx.reset();
   start();
-  EXPECT_EQ(text("Text19(20)").size(), 13);
-  EXPECT_EQ(file("Text19(20).cck"), text("Text19(20)").toLatin1() + "\r\n");
-  (void)id;  // a new drawing may, rarely, give the same digits
+  EXPECT_EQ(text("Text19(20)"), "1000000476837");
+  EXPECT_EQ(file("Text19(20).cck"), "1000000476837\r\n");
 }
 
 // ------------------------------------------------------------------- tabs
@@ -509,7 +510,7 @@ TEST_F(MainWindowTest, ResetRestoresEveryDefaultDrawsANewIdAndKeepsTheLinkAndUns
   ctx->main.setText("Command40", u8("断开网络"));
   QWidget* open = ctx->groups.open(GroupFamily::AlarmContents, 2);
   clickTab(5);
-  const QString oldId = text("Text19(20)");
+  ASSERT_EQ(text("Text19(20)"), "1000000000000");
 
   click("Command32");
   EXPECT_EQ(files().size(), 308);
@@ -518,9 +519,8 @@ TEST_F(MainWindowTest, ResetRestoresEveryDefaultDrawsANewIdAndKeepsTheLinkAndUns
   EXPECT_EQ(file("Combo1Data.cck"), "\r\n");
   EXPECT_EQ(file("Combo1.cck"), "\r\n");
   EXPECT_EQ(text("Combo1"), "");
-  EXPECT_EQ(text("Text19(20)").size(), 13);
-  EXPECT_EQ(file("Text19(20).cck"), text("Text19(20)").toLatin1() + "\r\n");
-  (void)oldId;
+  EXPECT_EQ(text("Text19(20)"), "1000000476837");
+  EXPECT_EQ(file("Text19(20).cck"), "1000000476837\r\n");
   EXPECT_EQ(text("Text19(9)"), "60000");
   EXPECT_TRUE(checked("Option9(2)"));
   EXPECT_FALSE(checked("Option10(2)"));
@@ -533,8 +533,10 @@ TEST_F(MainWindowTest, ResetRestoresEveryDefaultDrawsANewIdAndKeepsTheLinkAndUns
   EXPECT_EQ(text("Text1(0)"), "model shown");
   EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 2), open);  // open windows stay
 
-  click("Command32");  // twice: two empty entries appended in all
+  click("Command32");  // twice: two empty entries appended in all, another new ID
   EXPECT_EQ(unitIdList(), (QStringList{"", "a", "", ""}));
+  EXPECT_EQ(text("Text19(20)"), "1000000953674");
+  EXPECT_EQ(ctx->main.text("Text19(20)"), "1000000953674");
 }
 
 // ----------------------------------------------------------------- openers

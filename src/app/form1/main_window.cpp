@@ -202,7 +202,7 @@ void MainWindow::formLoad() {
   showOnly(QStringLiteral("Frame1"), true);
   ctx_.store.ensureFolder();
   ctx_.loadUnitIds();
-  ctx_.main.setText(kSoftwareId, SoftwareId::load(ctx_.store));
+  ctx_.main.setText(kSoftwareId, SoftwareId::load(ctx_.store, ctx_.softwareIdSource));
   ctx_.main.setText(kLamp, QStringLiteral("False"));
   ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
   ctx_.store.loadFields(mainWindowFields(), ctx_.main);

@@ -4,6 +4,7 @@
 #include "protocol/dispatch.h"
 #include "store/field_model.h"
 #include "store/field_store.h"
+#include "store/software_id.h"
 #include "store/unit_ids.h"
 
 #include <QObject>
@@ -55,6 +56,9 @@ class AppContext : public QObject {
 
   // Ends the event loop; tests replace it.
   std::function<void()> quit;
+  // Draws the software's own ID when its file is missing (start-up, reset);
+  // empty: a generator seeded from the clock. Tests replace it.
+  SoftwareId::Source softwareIdSource;
 
   // Page builders by page container name; a registered builder replaces
   // the plain default page. Register before the main window is made.
