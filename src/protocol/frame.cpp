@@ -27,11 +27,6 @@ bool isValidNetworkId(const QString& id) {
   return id.size() <= 30 || (id.startsWith(kDroppedZeros) && id.size() - 3 <= 29);
 }
 
-QString networkIdError(const QString& id) {
-  if (isValidNetworkId(id)) return {};
-  return QStringLiteral("网络身份ID号只能由数字组成，最多30位（以“000”开头时其后最多29位）！");
-}
-
 std::optional<Bytes> packNetworkId(const QString& id) {
   if (!isValidNetworkId(id)) return std::nullopt;
   const QString digits = id.startsWith(kDroppedZeros) ? id.mid(3) : id;

@@ -13,9 +13,9 @@ inline constexpr std::uint8_t kDataCommandKind = 0x70;
 
 // A network ID (UnitId or SoftwareId) as a frame may carry it: decimal digits
 // only, at most 30, or "000" followed by at most 29. The empty ID is allowed.
+// Every frame builder refuses any other ID (nullopt); the caller shows its
+// own message (the unit ID's and the software ID's differ).
 bool isValidNetworkId(const QString& id);
-// Why an ID is refused, as a message a window can show; "" for a valid ID.
-QString networkIdError(const QString& id);
 
 // PackedId: two digits per byte, an odd last digit padded with F, a leading
 // "000" dropped. nullopt for an invalid ID.

@@ -44,7 +44,6 @@ TEST(NetworkId, AcceptsDigitsWithinTheFormat) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isValidNetworkId(c.id), c.valid) << c.id.toStdString();
-    EXPECT_EQ(networkIdError(c.id).isEmpty(), c.valid) << c.id.toStdString();
     EXPECT_EQ(packNetworkId(c.id).has_value(), c.valid) << c.id.toStdString();
   }
 }

@@ -59,7 +59,7 @@ ServerLink::ServerLink(FieldModel& main, Dispatcher& dispatcher, FieldStore* sto
 ServerLink::~ServerLink() {
   dispatcher_.onConnected = nullptr;
   dispatcher_.onVersion = nullptr;
-  if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
+  cancelLookup();
 }
 
 void ServerLink::reportLoginProblem(const QString& text) {
@@ -72,43 +72,51 @@ void ServerLink::reportLoginProblem(const QString& text) {
 
 void ServerLink::sendLogin() {
   if (closed_) return;
+  // A login that goes nowhere, or elsewhere, also drops a host-name lookup
+  // still under way for an earlier one: that login would be out of date.
   const QString softwareId = main_.text(field(link::kSoftwareId));
   if (softwareId.isEmpty()) {
+    cancelLookup();
     reportLoginProblem(QStringLiteral("设置软件的网络身份ID号不能为空！"));
     return;
   }
   const std::optional<Bytes> frame = buildLoginFrame(softwareId);
   if (!frame) {
+    cancelLookup();
     reportLoginProblem(QStringLiteral("设置软件的网络身份ID号只能由数字组成，且不超过30位！"));
     return;
   }
 
   const quint16 port = portOf(main_.text(field(link::kPort)));
-  if (port == 0) return;
-
-  if (main_.option(field(link::kByHostName))) {
+  if (port != 0 && main_.option(field(link::kByHostName))) {
     const QString name = main_.text(field(link::kHostName)).trimmed();
-    if (name.isEmpty()) return;
     QHostAddress literal;
-    if (literal.setAddress(name)) {
-      sendTo(literal, port, *frame);
+    if (!name.isEmpty() && !literal.setAddress(name)) {
+      lookupFrame_ = *frame;
+      lookupPort_ = port;
+      if (lookupId_ != -1 && lookupName_ == name) return;  // the lookup under way sends this login
+      cancelLookup();
+      lookupName_ = name;
+      lookupId_ = QHostInfo::lookupHost(name, this, &ServerLink::onHostLookedUp);
       return;
     }
-    lookupFrame_ = *frame;
-    lookupPort_ = port;
-    if (lookupId_ != -1 && lookupName_ == name) return;  // the lookup under way sends this login
-    if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
-    lookupName_ = name;
-    lookupId_ = QHostInfo::lookupHost(name, this, &ServerLink::onHostLookedUp);
+    cancelLookup();
+    if (!literal.isNull()) sendTo(literal, port, *frame);
     return;
   }
-  if (main_.option(field(link::kByAddress))) {
+  cancelLookup();
+  if (port != 0 && main_.option(field(link::kByAddress))) {
     QStringList octets;
     for (int i = 0; i < 4; ++i) octets << main_.text(indexed(QStringLiteral("Text19"), 4 + i));
     QHostAddress address;
-    if (!address.setAddress(octets.join(QLatin1Char('.')))) return;
-    sendTo(address, port, *frame);
+    if (address.setAddress(octets.join(QLatin1Char('.')))) sendTo(address, port, *frame);
   }
+}
+
+void ServerLink::cancelLookup() {
+  if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
+  lookupId_ = -1;
+  lookupName_.clear();
 }
 
 void ServerLink::onHostLookedUp(const QHostInfo& info) {
@@ -166,9 +174,8 @@ void ServerLink::connectedTransition() {
 void ServerLink::onKeepAliveTick() {
   ++keepAliveCount_;
   if (keepAliveCount_ < kLoginEveryKeepAlives) {
-    const QString softwareId = main_.text(field(link::kSoftwareId));
-    if (softwareId.isEmpty()) return;
-    if (const std::optional<Bytes> frame = buildKeepAliveFrame(softwareId)) send(*frame);
+    // An empty SoftwareId gives the lone byte 0x00; a refused one, nothing.
+    if (const std::optional<Bytes> frame = buildKeepAliveFrame(main_.text(field(link::kSoftwareId)))) send(*frame);
     return;
   }
   keepAliveCount_ = 0;
@@ -202,8 +209,7 @@ void ServerLink::close() {
   closed_ = true;
   loginTimer_.stop();
   keepAliveTimer_.stop();
-  if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
-  lookupId_ = -1;
+  cancelLookup();
   socket_.close();
 }
 

@@ -50,7 +50,8 @@ class ServerLink : public QObject {
   // option selected, a port that is not 1..65535, an address that does not
   // parse, a host name that does not resolve) sends nothing and shows
   // nothing. A host name is resolved without blocking; the login goes out
-  // when the name has resolved.
+  // when the name has resolved, unless a later login has gone elsewhere (or
+  // nowhere) meanwhile.
   void sendLogin();
 
   // Form1.Command40_Click: connect or disconnect by the button's caption.
@@ -83,6 +84,7 @@ class ServerLink : public QObject {
   void onReadyRead();
   void onKeepAliveTick();
   void onHostLookedUp(const QHostInfo& info);
+  void cancelLookup();
   void connectedTransition();
   void setLamp(bool lit);
   void reportLoginProblem(const QString& text);

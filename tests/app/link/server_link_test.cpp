@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,9 +69,12 @@ TEST_F(ServerLinkTest, TheLoginTimerRunsFromCreationAndSendsTheLoginFrameOnEvery
     EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption));
   }
   server.setAckLogins(false);
+  QElapsedTimer clock;
+  clock.start();
   ServerLink& l = makeLink({150, 60000});
-  pump(10);
-  EXPECT_TRUE(server.received().empty()) << "the first login goes out one interval after start";
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  // Qt's coarse timers may fire up to 5% early.
+  EXPECT_GE(clock.elapsed(), 140) << "the first login goes out one interval after start";
   ASSERT_TRUE(server.waitForDatagrams(3));
   for (const Bytes& d : server.received()) EXPECT_EQ(hexText(d), kLogin);
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
@@ -190,15 +194,20 @@ TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsS
   EXPECT_TRUE(server.received().empty());
 }
 
-TEST_F(ServerLinkTest, KeepAliveWithABadSoftwareIdSendsNothing) {
+TEST_F(ServerLinkTest, KeepAliveWithAnEmptySoftwareIdSendsTheLoneHeadAndWithABadOneNothing) {
   ServerLink& l = makeLink({60000, 10});
   l.sendLogin();
   ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, 2000));
   server.clearReceived();
   model.setText(link::kSoftwareId, "");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveCount() >= 5; }, 2000));
+  ASSERT_TRUE(server.waitForDatagrams(3));
+  for (const Bytes& d : server.received()) EXPECT_EQ(hexText(d), "00");
+
   model.setText(link::kSoftwareId, "12a");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveCount() >= 10; }, 2000));
+  pump(1);  // a datagram still under way
+  server.clearReceived();
+  QSignalSpy ticks(&l.keepAliveTimer(), &QTimer::timeout);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 5; }, 2000));
   pump(5);
   EXPECT_TRUE(server.received().empty());
 }
@@ -249,6 +258,33 @@ TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
   l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
   EXPECT_EQ(hexText(server.received()[0]), kLogin);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+}
+
+TEST_F(ServerLinkTest, ALoginElsewhereDropsAHostNameLookupStillUnderWay) {
+  FakeServer other;
+  model.setOption(link::kByAddress, false);
+  model.setOption(link::kByHostName, true);
+  model.setText(link::kHostName, "localhost");
+  ServerLink& l = makeLink();
+  l.sendLogin();  // the name resolves only once events run
+  test::pointAt(model, other);
+  l.sendLogin();
+  ASSERT_TRUE(other.waitForDatagrams(1));
+  pump(200);
+  EXPECT_TRUE(server.received().empty()) << "no late login to the server the name gave";
+  EXPECT_EQ(l.serverPort(), other.port());
+  EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
+}
+
+TEST_F(ServerLinkTest, AnIpv4MappedServerAddressIsHeardAsItsIpv4Address) {
+  model.setOption(link::kByAddress, false);
+  model.setOption(link::kByHostName, true);
+  model.setText(link::kHostName, "::ffff:" + server.address().toString());
+  ServerLink& l = makeLink();
+  l.sendLogin();
+  ASSERT_TRUE(server.waitForDatagrams(1));
+  EXPECT_EQ(l.serverAddress(), server.address());
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
 }
 
