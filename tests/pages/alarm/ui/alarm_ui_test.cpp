@@ -12,6 +12,7 @@
 #include "pages/alarm/alarm_test_support.h"
 #include "pages/alarm/ui/alarm_content_window.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/write_recorder.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,9 +29,6 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -47,47 +44,9 @@ using test::slice;
 QString hexOf(const Bytes& bytes) { return QString::fromStdString(rtu::test::hexText(bytes)); }
 
 const QString kNotConnectedMessage = QStringLiteral("设置软件还没连接到网络！");
-const QString kMainHint = QStringLiteral("1：“澄犀”设备未连接网络（GPRS指示灯不亮）。");
-const QString kRtuHint = QStringLiteral("1：RTU设备未连接网络（GPRS指示灯不亮）。");
 
-// The files written into a folder, in the order their writes completed
-// (each write renames a finished file over the old one).
-class WriteRecorder {
- public:
-  explicit WriteRecorder(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO);
-  }
-  ~WriteRecorder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool ok() const { return fd_ >= 0; }
-
-  // The names written since the last call, lower-cased (the store matches
-  // names without regard to letter case).
-  QStringList take() {
-    QStringList names;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      for (const char* p = buffer; p < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(p);
-        if (event->len > 0) names << QString::fromUtf8(event->name).toLower();
-        p += sizeof(inotify_event) + event->len;
-      }
-    }
-    return names;
-  }
-
- private:
-  int fd_;
-};
-
-QStringList lowerNames(const FieldTable& fields) {
-  QStringList names;
-  for (const FieldSpec& field : fields) names << field.fileName.toLower();
-  return names;
-}
+using rtu::test::lowerNames;
+using rtu::test::WriteRecorder;
 
 // One test's program (the shared program fixture with the alarm pages
 // registered), a unit ID already in the history, and the field files written
@@ -128,7 +87,7 @@ class AlarmUiTest : public rtu::test::ProgramFixture {
 };
 
 // How a device operation ends.
-enum class Outcome { Accepted, Returned, TimedOut, NotConnected };
+enum class Outcome { Accepted, Returned, TimedOut, NotConnected, NoUnitId };
 
 const char* name(Outcome outcome) {
   switch (outcome) {
@@ -136,6 +95,7 @@ const char* name(Outcome outcome) {
     case Outcome::Returned: return "returned";
     case Outcome::TimedOut: return "timed out";
     case Outcome::NotConnected: return "not connected";
+    case Outcome::NoUnitId: return "no unit ID";
   }
   return "";
 }
@@ -152,13 +112,21 @@ Expected expectedMessage(Outcome outcome, FailureKind kind, HintLine hint) {
     case Outcome::Returned: return {QStringLiteral("操作指令被系统退回！"), QStringLiteral("指令被退回")};
     case Outcome::TimedOut: return {linkFailureTitle(kind), linkFailureText(kind, hint)};
     case Outcome::NotConnected: return {QStringLiteral("网络通信出错！"), kNotConnectedMessage};
+    case Outcome::NoUnitId: return {QStringLiteral("系统出错！"), QStringLiteral("写入参数的设备网络身份ID号不能为空！")};
   }
   return {};
 }
 
+// A pairing does not refuse an empty unit ID; reads and writes do.
 constexpr Outcome kOutcomes[] = {Outcome::Accepted, Outcome::Returned, Outcome::TimedOut, Outcome::NotConnected};
+constexpr Outcome kWriteOutcomes[] = {Outcome::Accepted, Outcome::Returned, Outcome::TimedOut, Outcome::NotConnected,
+                                      Outcome::NoUnitId};
 // For reads: the page keeps its values until the last, accepted, read.
-constexpr Outcome kAcceptedLast[] = {Outcome::NotConnected, Outcome::Returned, Outcome::TimedOut, Outcome::Accepted};
+constexpr Outcome kAcceptedLast[] = {Outcome::NotConnected, Outcome::NoUnitId, Outcome::Returned, Outcome::TimedOut,
+                                     Outcome::Accepted};
+
+// The outcomes in which nothing is sent.
+bool refused(Outcome outcome) { return outcome == Outcome::NotConnected || outcome == Outcome::NoUnitId; }
 
 class AlarmOperationTest : public AlarmUiTest {
  protected:
@@ -175,13 +143,18 @@ class AlarmOperationTest : public AlarmUiTest {
       case Outcome::NotConnected:
         ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected));
         break;
+      case Outcome::NoUnitId:
+        setUnitId(QString());
+        // The first start's empty entry: the bookkeeping writes only "Combo1.cck".
+        EXPECT_TRUE(ctx->unitIds.entries().contains(QString()));
+        break;
     }
   }
 
   // The one command the operation sent; nothing when it was refused.
   std::optional<Bytes> sentCommand(Outcome outcome) const {
     const QStringList sent = commandsHex();
-    if (outcome == Outcome::NotConnected) {
+    if (refused(outcome)) {
       EXPECT_TRUE(sent.isEmpty());
       return std::nullopt;
     }
@@ -254,7 +227,7 @@ TEST_F(AlarmUiTest, TheMainPageShowsItsControlsWithTheirListsAndStoredValues) {
 
 TEST_F(AlarmOperationTest, TheMainPageWriteSendsThePageAndSavesItsFiftyFieldsOnEveryPath) {
   const QStringList saved = QStringList{"combo1.cck"} + lowerNames(alarmMainPageFields());
-  for (Outcome outcome : kOutcomes) {
+  for (Outcome outcome : kWriteOutcomes) {
     SCOPED_TRACE(name(outcome));
     useUnitId("12345678");
     prepare(outcome);
@@ -333,7 +306,7 @@ TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), refused(outcome) ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::MainWindow);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
     if (outcome != Outcome::Accepted) {
@@ -440,7 +413,7 @@ TEST_F(AlarmOperationTest, AWindowWriteSendsItsGroupAndSavesItsFortyFieldsOnEver
   ASSERT_NE(w, nullptr);
   recorder->take();
   const QStringList saved = QStringList{"combo1.cck"} + lowerNames(alarmWindowSpec(2).saveFields);
-  for (Outcome outcome : kOutcomes) {
+  for (Outcome outcome : kWriteOutcomes) {
     SCOPED_TRACE(name(outcome));
     useUnitId("123456789");
     prepare(outcome);
@@ -486,7 +459,7 @@ TEST_F(AlarmOperationTest, AWindowReadIsFilledByTheReplyOfItsGroup) {
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), refused(outcome) ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::RtuGprs);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
     const bool filled = outcome == Outcome::Accepted;
@@ -574,6 +547,29 @@ TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpene
   server.sendToTool(FakeServer::unitReply({0x71, 0x1F}, kAlarmContentReplyKind, body));
   ASSERT_TRUE(QTest::qWaitFor([&] { return widget<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, 2000));
   EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 3), form26);
+}
+
+TEST_F(AlarmOperationTest, AWindowsTwoLineMessageGoesOutWithCrLfAndComesBackWholeAfterReopening) {
+  QWidget* w = openWindow(3);
+  ASSERT_NE(w, nullptr);
+  widget<QPlainTextEdit>(w, "Text1(0)")->setPlainText("第一行\n第二行");
+  widget<QPlainTextEdit>(w, "Text2(7)")->setPlainText("灯\n门");
+  prepare(Outcome::Accepted);
+  button(w, "Command3")->click();
+
+  ASSERT_EQ(commandsHex().size(), 1);
+  const Bytes frame = rtu::test::hex(commandsHex()[0].toStdString());
+  const std::size_t record0 = 5 + 10;  // unit 123456789
+  EXPECT_EQ(hexOf(slice(frame, record0 + kMessageOffset, 12)), "7B 2C 4E 00 88 4C 00 0D 00 0A 7B 2C");
+  EXPECT_EQ(hexOf(slice(frame, record0 + 7 * kRecordSize + kApplianceOffset, 10)), "70 6F 00 0D 00 0A 95 E8 FF FF");
+  EXPECT_EQ(storedWhole("Form26_Text1(0).cck"), "第一行\r\n第二行");
+
+  button(w, "Command1")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  w = openWindow(3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "第一行\n第二行") << "the second line survives";
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text2(7)")->toPlainText(), "灯\n门");
 }
 
 // A window closed while its own operation waits: the wait ends quietly, the
