@@ -19,9 +19,17 @@ int idByteCount(const Bytes& datagram) { return datagram.empty() ? 0 : datagram[
 QString ansiChars(const Bytes& datagram, int from, int to, bool lineFeeds) {
   QString text;
   const ReplyReader r(datagram, 0);
-  for (int i = std::max(from, 0); i <= to && i < r.size(); ++i) {
+  const int first = std::max(from, 0);
+  const int last = std::min(to, r.size() - 1);
+  if (last >= first) text.reserve(2 * (last - first + 1));
+  for (int i = first; i <= last; ++i) {
     const std::uint8_t b = r.byteAt(i);
-    text += lineFeeds && b == 0x0A ? QStringLiteral("\r\n") : gbkByteChar(b);
+    if (lineFeeds && b == 0x0A) {
+      text += u'\r';
+      text += u'\n';
+    } else {
+      text += gbkByteQChar(b);
+    }
   }
   return text;
 }

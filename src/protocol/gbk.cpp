@@ -102,7 +102,9 @@ QString fromGbk(const std::string& bytes) {
   return out;
 }
 
-QString gbkByteChar(std::uint8_t byte) { return QString(singleByteChars()[byte]); }
+QString gbkByteChar(std::uint8_t byte) { return QString(gbkByteQChar(byte)); }
+
+QChar gbkByteQChar(std::uint8_t byte) { return singleByteChars()[byte]; }
 
 std::optional<std::uint8_t> gbkSingleByte(QChar ch) {
   if (ch.unicode() < 0x80) return static_cast<std::uint8_t>(ch.unicode());

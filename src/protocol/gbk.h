@@ -19,6 +19,8 @@ QString fromGbk(const std::string& bytes);
 // One byte alone as an ANSI character (bytes below 0x80 are ASCII, 0x80 is
 // the euro sign, every other byte from 0x80 up gives U+FFFD).
 QString gbkByteChar(std::uint8_t byte);
+// The same character as a QChar (no allocation, for texts built byte by byte).
+QChar gbkByteQChar(std::uint8_t byte);
 // The one-byte GBK code of a character; nullopt when it has none (every
 // Chinese character, every character beyond U+007F but the euro sign).
 std::optional<std::uint8_t> gbkSingleByte(QChar ch);

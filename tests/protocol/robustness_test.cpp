@@ -218,7 +218,10 @@ TEST_F(Robustness, RandomDatagrams) {
 
   for (int i = 0; i < 100000; ++i) {
     Bytes datagram(static_cast<std::size_t>(length(random)));
-    for (std::uint8_t& b : datagram) b = static_cast<std::uint8_t>(byte(random));
+    for (std::size_t k = 0; k < datagram.size(); k += 4) {  // four random bytes a draw
+      const std::uint32_t bits = static_cast<std::uint32_t>(random());
+      for (std::size_t j = 0; j < 4 && k + j < datagram.size(); ++j) datagram[k + j] = static_cast<std::uint8_t>(bits >> (8 * j));
+    }
     // Half of them get a head, a reply kind and a group digit that the dispatch acts on.
     if (i % 2 == 0 && !datagram.empty()) {
       datagram[0] = heads[static_cast<std::size_t>(byte(random)) % std::size(heads)];
