@@ -72,6 +72,7 @@ TEST_F(MainPageTest, TheWriteOfTheDefaultsSendsTheGroupOneFrame) {
 }
 
 TEST_F(MainPageTest, TheWriteSavesItsTwentyNineFieldsOnEveryOutcome) {
+  rememberUnitId("123456789");
   int n = 0;
   for (const Outcome& o : writeOutcomes(HintLine::MainWindow, "123456789")) {
     SCOPED_TRACE(o.name);
@@ -93,6 +94,8 @@ TEST_F(MainPageTest, TheWriteSavesItsTwentyNineFieldsOnEveryOutcome) {
     write->click();
 
     expectOutcome(o, expected);
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"} + test::lowerNames(main_page::storedFields()))
+        << "RememberUnitId, then the 29 fields in their order";
     EXPECT_TRUE(write->isEnabled());
     EXPECT_TRUE(ctx->main.text("Text1(0)").isEmpty());
     EXPECT_TRUE(ctx->main.text("Text2(0)").isEmpty());
@@ -146,6 +149,21 @@ TEST_F(MainPageTest, AReadThatGetsNoAnswerLogsInAndReportsTheReadFailure) {
   EXPECT_EQ(messages[0].title, "读出设置失败！");
   EXPECT_EQ(messages[0].text, linkFailureText(FailureKind::Read, HintLine::MainWindow));
   EXPECT_EQ(ctx->main.text("Text5(0)"), "打开第1路");
+}
+
+TEST_F(MainPageTest, AReadThatFailsOrIsRefusedShowsItsMessageAndWritesOnlyTheUnitIdFile) {
+  rememberUnitId("123456789");
+  for (const Outcome& o : readFailures(HintLine::MainWindow, "123456789")) {
+    SCOPED_TRACE(o.name);
+    prepare(o);
+    ctx->main.setText("Text1(0)", "V1");
+    mainButton("Command39")->click();
+    expectOutcome(o, *buildRelayCommandRead("123456789", 1));
+    EXPECT_TRUE(mainButton("Command39")->isEnabled());
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
+    EXPECT_EQ(ctx->main.text("Text1(0)"), "V1") << "a read leaves VersionDisplay";
+    EXPECT_EQ(ctx->main.text("Text5(0)"), "打开第1路");
+  }
 }
 
 TEST_F(MainPageTest, TestButtonsSendTheirBoxAndReplaceTheStatusLine) {

@@ -7,6 +7,7 @@
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
+#include "pages/write_recorder.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 namespace rtu::relay::testing {
@@ -43,9 +45,39 @@ inline std::vector<Outcome> writeOutcomes(HintLine hint, const QString& unitId) 
   };
 }
 
+// The outcomes of a page read whose time-out shows `hint`, to unit `unitId`,
+// but the accepted one (its reply is the test's own).
+inline std::vector<Outcome> readFailures(HintLine hint, const QString& unitId) {
+  return {
+      {"returned", test::FakeServer::returned("指令被退回"), true, unitId, QString::fromUtf8(kReturnedTitle), "指令被退回", 0},
+      {"timed out", test::FakeServer::nothing(), true, unitId, "读出设置失败！", linkFailureText(FailureKind::Read, hint), 1},
+      {"not connected", nullptr, false, unitId, "网络通信出错！", "设置软件还没连接到网络！", 0},
+      {"no unit ID", nullptr, true, "", "系统出错！", "写入参数的设备网络身份ID号不能为空！", 0},
+  };
+}
+
 class RelayUiTest : public test::ProgramFixture {
  protected:
   void registerPages(AppContext& c) override { registerRelayCommandPages(c); }
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    if (HasFatalFailure()) return;
+    recorder = std::make_unique<test::WriteRecorder>(ctx->store.folder());
+    ASSERT_TRUE(recorder->ok());
+  }
+  void TearDown() override {
+    recorder.reset();
+    ProgramFixture::TearDown();
+  }
+
+  // Puts `id` into the unit-ID history, so an operation's full bookkeeping
+  // then writes "Combo1.cck" alone, and forgets the files written so far.
+  void rememberUnitId(const QString& id) {
+    setUnitId(id);
+    ctx->rememberUnitId(RememberForm::Full);
+    recorder->take();
+  }
 
   // Sets the stage for an outcome: link state, unit ID, the server's answer.
   void prepare(const Outcome& o) {
@@ -122,6 +154,9 @@ class RelayUiTest : public test::ProgramFixture {
     }
     return page;
   }
+
+  // The field files written, lower-cased, in order (test::WriteRecorder).
+  std::unique_ptr<test::WriteRecorder> recorder;
 };
 
 }  // namespace rtu::relay::testing

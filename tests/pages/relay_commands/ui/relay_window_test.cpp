@@ -76,6 +76,7 @@ TEST_F(RelayWindowTest, TheWriteOfAWindowSendsItsGroupAndSavesItsFieldsOnEveryOu
   EXPECT_EQ(hexText(Bytes(defaults.begin(), defaults.begin() + 14)), "74 12 34 56 7F 43 4F 4D 53 4D 53 47 33 32");
   EXPECT_EQ(defaults.back(), 0xCB);
 
+  rememberUnitId("1234567");
   int n = 0;
   for (const Outcome& o : writeOutcomes(HintLine::RtuOnline, "1234567")) {
     SCOPED_TRACE(o.name);
@@ -92,6 +93,8 @@ TEST_F(RelayWindowTest, TheWriteOfAWindowSendsItsGroupAndSavesItsFieldsOnEveryOu
     write->click();
 
     expectOutcome(o, expected);
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"} + test::lowerNames(relayCommandWindowSpec(2)->fields))
+        << "RememberUnitId, then the 24 fields in their order";
     EXPECT_TRUE(write->isEnabled());
     EXPECT_TRUE(ctx->main.text("Text1(0)").isEmpty());
     EXPECT_EQ(stored("k9.cck"), longText);
@@ -139,6 +142,26 @@ TEST_F(RelayWindowTest, TheReadOfAWindowFillsTheWindowOfTheRepliesGroup) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "读出设置失败！");
   EXPECT_EQ(messages[0].text, linkFailureText(FailureKind::Read, HintLine::RtuGprs));
+}
+
+TEST_F(RelayWindowTest, AWindowsWriteAndReadOfFirstStepBookkeepingWriteTheUnitIdFileAlone) {
+  QWidget* form8 = openWindow(6);
+  recorder->take();
+  setUnitId("5555");  // new: Form8 does not put it into the history
+  server.answerNext(FakeServer::accepted());
+  button(form8, "Command3")->click();
+  EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"} + test::lowerNames(relayCommandWindowSpec(6)->fields));
+
+  for (const Outcome& o : readFailures(HintLine::RtuGprs, "5555")) {
+    SCOPED_TRACE(o.name);
+    prepare(o);
+    button(form8, "Command2")->click();
+    expectOutcome(o, *buildRelayCommandRead("5555", 6));
+    EXPECT_TRUE(button(form8, "Command2")->isEnabled());
+    EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
+    EXPECT_EQ(windowModel(6)->text("Text1(0)"), "打开第41路");
+  }
+  EXPECT_FALSE(ctx->unitIds.entries().contains("5555"));
 }
 
 TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines) {
