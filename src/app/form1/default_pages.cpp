@@ -364,6 +364,7 @@ void airConditionerPage(QWidget* frame, AppContext& ctx) {
   g->setColumnStretch(2, 1);
   g->setRowStretch(3, 1);
   g->setRowMinimumHeight(3, 300);
+  p.stretch();
 
   p.buttons({{"Command109", "A/D测量"}}, {});
 }
@@ -487,6 +488,8 @@ void analogPage(QWidget* frame, AppContext& ctx) {
   QGridLayout* shared = p.grid();
   QWidget* first = nullptr;
   auto* numbers = new QGridLayout;
+  numbers->setHorizontalSpacing(8);
+  numbers->setVerticalSpacing(6);
   for (int i = 0; i < 6; ++i) {
     QWidget* number = p.field(indexed(QStringLiteral("Text29"), i));
     if (!first) first = number;
@@ -495,16 +498,25 @@ void analogPage(QWidget* frame, AppContext& ctx) {
   shared->addWidget(makeCaption(frame, u8("上下限超限报警号码："), first), 0, 0, Qt::AlignRight | Qt::AlignTop);
   shared->addLayout(numbers, 0, 1, 3, 1);
   shared->addWidget(p.note(u8("ID号前必须加“000”")), 3, 1);
-  QWidget* interval = p.field(QStringLiteral("Text29(7)"));
+  // A short number box with its unit after it.
+  const auto seconds = [&p, frame](const QString& control, const QString& unit) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    QWidget* box = p.field(control);
+    box->setMaximumWidth(120);
+    line->addWidget(box);
+    line->addWidget(makeCaption(frame, unit));
+    line->addStretch(1);
+    return std::make_pair(box, line);
+  };
+  const auto [interval, intervalLine] = seconds(QStringLiteral("Text29(7)"), u8("秒，循环测量"));
   shared->addWidget(makeCaption(frame, u8("间隔"), interval), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-  shared->addWidget(interval, 0, 3);
-  shared->addWidget(makeCaption(frame, u8("秒，循环测量")), 0, 4);
+  shared->addLayout(intervalLine, 0, 3);
   p.row(shared, 1, 1, u8("发送号码："), QStringLiteral("Text29(8)"));
-  QWidget* hold = p.field(QStringLiteral("Text29(6)"));
+  const auto [hold, holdLine] = seconds(QStringLiteral("Text29(6)"), u8("秒"));
   shared->addWidget(makeCaption(frame, u8("上下限持续常数："), hold), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-  shared->addWidget(hold, 2, 3);
-  shared->addWidget(makeCaption(frame, u8("秒")), 2, 4);
-  shared->addWidget(p.note(u8("（设置超限持续0-120秒后再报警或控制电器。防止参数波动反复报警。）")), 3, 2, 1, 3);
+  shared->addLayout(holdLine, 2, 3);
+  shared->addWidget(p.note(u8("（设置超限持续0-120秒后再报警或控制电器。防止参数波动反复报警。）")), 3, 2, 1, 2);
   shared->setColumnStretch(1, 1);
   shared->setColumnStretch(3, 1);
   p.stretch();
