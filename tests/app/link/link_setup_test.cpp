@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -100,21 +101,32 @@ TEST(InstalledLinkPages, APageWithItsOwnBuilderConnectsItsReadButtonItself) {
   EXPECT_EQ(messages, std::vector<QString>{"设置软件还没连接到网络！"});
 }
 
-TEST_F(InstalledLinkTest, TheExitTabDuringAWaitEndsTheProgramWithoutMessages) {
+// The exit tab and the main window's close box, pressed while a read waits.
+class InstalledLinkExitTest : public InstalledLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InstalledLinkExitTest, EndsTheProgramWithoutMessagesAndTheOperationRunsNothingMore) {
+  const bool exitTab = GetParam();
   connectByButton();
   ctx->main.setText(link::kUnitId, "123");
-  QTimer::singleShot(30, form1.get(), [this] { form1->exitProgram(); });
+  QTimer::singleShot(30, form1.get(), [this, exitTab] {
+    if (exitTab) form1->tabSelected(form1->tabStrip()->count() - 1);
+    else form1->close();
+  });
   button("Command37")->click();
   EXPECT_EQ(quitCalls, 1);
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(installed->transactions().busy());
   EXPECT_FALSE(installed->transactions().waitWindow().isVisible());
+  // Only the exit tab remembers the unit ID; the read's own tail does not run.
+  EXPECT_EQ(stored("Combo1.cck"), exitTab ? "123" : "");
   // The socket is closed: nothing more goes out.
   server.clearReceived();
   installed->link().sendLogin();
   QTest::qWait(30);
   EXPECT_TRUE(server.received().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ExitTabAndCloseBox, InstalledLinkExitTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace rtu
