@@ -1,7 +1,10 @@
 // Start-up of the main window with a full store folder: the window made with
-// its pages, the 305 stored fields loaded, and its first paint.
+// the pages the program registers, the 305 stored fields loaded, and its
+// first paint.
 //   QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "app/form1/main_window.h"
+#include "pages/alarm/ui/alarm_ui.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "store/main_window_fields.h"
 
 #include <QApplication>
@@ -15,27 +18,34 @@
 
 namespace {
 
+// The shared context as main() prepares it before the main window, less the
+// server link (the start-up sends nothing).
+std::unique_ptr<rtu::AppContext> programContext() {
+  auto ctx = std::make_unique<rtu::AppContext>();
+  ctx->quit = [] {};
+  rtu::alarm::registerAlarmPages(*ctx);
+  rtu::relay::registerRelayCommandPages(*ctx);
+  return ctx;
+}
+
 // A store folder as a second start finds it: every file present.
-QTemporaryDir& fullFolder() {
+void fillFolderOnce() {
   static QTemporaryDir dir;
   static const bool filled = [] {
     qputenv("RTU_SET_ROOT", QFile::encodeName(dir.path()));
-    rtu::AppContext ctx;
-    ctx.quit = [] {};
-    rtu::MainWindow first(ctx);  // the first start writes the 308 files
+    auto ctx = programContext();
+    rtu::MainWindow first(*ctx);  // the first start writes the 308 files
     return true;
   }();
   (void)filled;
-  return dir;
 }
 
 // Window constructed (pages built, every field loaded) and painted once.
 void StartUp(benchmark::State& state) {
-  fullFolder();
+  fillFolderOnce();
   for (auto _ : state) {
-    rtu::AppContext ctx;
-    ctx.quit = [] {};
-    rtu::MainWindow form1(ctx);
+    auto ctx = programContext();
+    rtu::MainWindow form1(*ctx);
     form1.show();
     QPixmap firstPaint = form1.grab();
     benchmark::DoNotOptimize(firstPaint);
@@ -46,11 +56,10 @@ BENCHMARK(StartUp)->Unit(benchmark::kMillisecond);
 
 // Only the window's construction (its pages and the start-up load).
 void ConstructAndLoad(benchmark::State& state) {
-  fullFolder();
+  fillFolderOnce();
   for (auto _ : state) {
-    rtu::AppContext ctx;
-    ctx.quit = [] {};
-    rtu::MainWindow form1(ctx);
+    auto ctx = programContext();
+    rtu::MainWindow form1(*ctx);
     benchmark::DoNotOptimize(&form1);
   }
 }
@@ -58,7 +67,7 @@ BENCHMARK(ConstructAndLoad)->Unit(benchmark::kMillisecond);
 
 // The 305 fields read from the folder into a model with no widgets.
 void LoadFieldsOnly(benchmark::State& state) {
-  fullFolder();
+  fillFolderOnce();
   rtu::FieldStore store(rtu::FieldStore::defaultFolder());
   for (auto _ : state) {
     rtu::FieldModel model;
@@ -71,13 +80,12 @@ BENCHMARK(LoadFieldsOnly)->Unit(benchmark::kMillisecond);
 // The start-up load run again on a window that exists (as the reset does,
 // less the deletion): every bound widget follows its field.
 void ReloadIntoBoundWidgets(benchmark::State& state) {
-  fullFolder();
-  rtu::AppContext ctx;
-  ctx.quit = [] {};
-  rtu::MainWindow form1(ctx);
+  fillFolderOnce();
+  auto ctx = programContext();
+  rtu::MainWindow form1(*ctx);
   for (auto _ : state) {
     // Change every value so the widgets have something to follow.
-    for (const rtu::FieldSpec& spec : rtu::mainWindowFields()) ctx.main.setText(spec.control, QStringLiteral("x"));
+    for (const rtu::FieldSpec& spec : rtu::mainWindowFields()) ctx->main.setText(spec.control, QStringLiteral("x"));
     form1.formLoad();
   }
 }
