@@ -32,7 +32,6 @@ AlarmMainPage makeMainPage() {
   constexpr int kPair[] = {64, 42, 44, 46, 48, 50, 52, 54};
   constexpr int kDelete[] = {41, 43, 45, 47, 49, 51, 53, 55};
   AlarmMainPage page;
-  page.tabCaption = QStringLiteral("报警内容设置");
   page.container = QStringLiteral("Frame17");
   page.writeButton = command(7);
   page.readButton = command(34);
@@ -67,11 +66,9 @@ AlarmWindowSpec makeWindow(int group) {
   w.group = group;
   w.groupDigit = groupDigit(group);
   w.firstInput = firstInput(group);
-  w.lastInput = w.firstInput + 7;
   w.formName = formName(group);
   w.filePrefix = w.formName + QLatin1Char('_');
   w.caption = windowCaption(group);
-  w.openerControl = command(kOpenerButtons[group - 2]);
 
   const QString allDay = QStringLiteral("24小时全天设防");
   const QString firstNumberGroup = QStringLiteral("第1组报警号码");

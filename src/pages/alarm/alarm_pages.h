@@ -40,7 +40,6 @@ struct GroupWindowOpener {
 };
 
 struct AlarmMainPage {
-  QString tabCaption;              // "报警内容设置"
   QString container;               // "Frame17"
   QString writeButton;             // "Command7"  "写入本页设置"
   QString readButton;              // "Command34" "读出本页设置"
@@ -73,11 +72,9 @@ struct AlarmWindowSpec {
   int group = 0;                   // 2..8
   char groupDigit = 0;             // '2' .. '8'
   int firstInput = 0;              // 9, 17, .., 57
-  int lastInput = 0;               // 16, 24, .., 64
   QString formName;                // "Form25"
   QString filePrefix;              // "Form25_"
   QString caption;                 // "9--16路报警内容设置" (also its opener's caption)
-  QString openerControl;           // the main window's opener button, "Command56"
   int openerTopTwips = 100;        // placed at Form1.Top + 100
   int openerLeftTwips = 1000;      //        and Form1.Left + 1000
   // The 40 stored fields: loadFields in the load order (per input Combo1,

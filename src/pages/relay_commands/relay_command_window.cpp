@@ -25,7 +25,6 @@ const QString kStatusFontFamily = QStringLiteral("宋体");
 }  // namespace window
 
 namespace main_page {
-const QString kTab = QStringLiteral(" 遥控设置 ");
 const QString kFrame = QStringLiteral("Frame2");
 const QString kWriteButton = QStringLiteral("Command2");
 const QString kWriteCaption = QStringLiteral("立即写入本页设置");
@@ -94,8 +93,6 @@ RelayCommandWindowSpec makeWindowSpec(int group) {
     spec.fields.push_back({QStringLiteral("g%1.cck").arg(relay), names.offText, FieldKind::Text, defaultOffText(relay), 0});
     combos.push_back({spec.formName + QLatin1Char('_') + names.interlockGroup + QStringLiteral(".cck"),
                       names.interlockGroup, FieldKind::Combo, kNoInterlockGroup, 0});
-    spec.onRowCaptions << onRowCaption(relay);
-    spec.offRowCaptions << offRowCaption(relay);
   }
   spec.fields.insert(spec.fields.end(), combos.begin(), combos.end());
   spec.testButtons = relayTestButtons(group);

@@ -48,8 +48,6 @@ struct RelayCommandWindowSpec {
   // order: k<n>.cck / g<n>.cck for Text1(2k) / Text1(2k+1), then
   // <Form>_Combo1(k).cck for Combo1(0..7).
   FieldTable fields;
-  QStringList onRowCaptions;      // Label1(k)
-  QStringList offRowCaptions;     // Label2(k)
   std::vector<RelayTestButton> testButtons;  // Command4 .. Command19
 };
 
@@ -65,8 +63,6 @@ extern const QString kWriteButton;           // "Command3"
 extern const QString kWriteCaption;          // "写入本页设置"
 extern const QString kNoteLabel;             // "Label1(76)", red text kRelayNote
 inline constexpr int kClientWidthTwips = 13170;
-inline constexpr int kTopOffsetTwips = 1100;   // from Form1's top
-inline constexpr int kLeftOffsetTwips = 0;     // from Form1's left
 inline constexpr int kStatusFontPoints = 12;   // Label3: bold, blue, 宋体
 extern const QString kStatusFontFamily;      // "宋体"
 // Column heads: Label2(8), Label2(9) kCommandTextColumn; Label2(10),
@@ -76,7 +72,6 @@ extern const QString kStatusFontFamily;      // "宋体"
 // ---- The main window's relay-command page (group 1) ------------------------
 
 namespace main_page {
-extern const QString kTab;                   // " 遥控设置 "
 extern const QString kFrame;                 // "Frame2"
 extern const QString kWriteButton;           // "Command2"
 extern const QString kWriteCaption;          // "立即写入本页设置"

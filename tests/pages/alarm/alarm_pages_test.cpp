@@ -34,7 +34,7 @@ TEST(AlarmWindowSpec, EveryGroupFromOneTable) {
     const AlarmWindowSpec& w = alarmWindowSpec(c.group);
     EXPECT_EQ(w.formName, QLatin1String(c.form));
     EXPECT_EQ(w.caption, QString::fromUtf16(c.caption));
-    EXPECT_EQ(w.openerControl, QLatin1String(c.opener));
+    EXPECT_EQ(alarmMainPage().openers[static_cast<std::size_t>(c.group - 2)].control, QLatin1String(c.opener));
     EXPECT_EQ(w.groupDigit, '0' + c.group);
     ASSERT_EQ(w.loadFields.size(), 40u);
     ASSERT_EQ(w.saveFields.size(), 40u);

@@ -67,8 +67,8 @@ TEST(RelayCommandWindowSpec, StoredFieldsInLoadAndSaveOrder) {
     EXPECT_EQ(combo.control, QStringLiteral("Combo1(%1)").arg(k));
     EXPECT_EQ(combo.kind, FieldKind::Combo);
     EXPECT_EQ(combo.defaultValue, QStringLiteral("无"));
-    EXPECT_EQ(form8.onRowCaptions[k], QStringLiteral("打开第%1路继电器：").arg(relay));
-    EXPECT_EQ(form8.offRowCaptions[k], QStringLiteral("关闭第%1路继电器：").arg(relay));
+    EXPECT_EQ(onRowCaption(relay), QStringLiteral("打开第%1路继电器：").arg(relay));
+    EXPECT_EQ(offRowCaption(relay), QStringLiteral("关闭第%1路继电器：").arg(relay));
   }
   EXPECT_EQ(relayCommandWindowSpec(8)->fields.back().fileName, QStringLiteral("Form10_Combo1(7).cck"));
   EXPECT_EQ(relayCommandWindowSpec(2)->fields.front().fileName, QStringLiteral("k9.cck"));
