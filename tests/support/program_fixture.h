@@ -128,8 +128,11 @@ class ProgramFixture : public ::testing::Test {
   void markDisconnected() {
     ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected));
   }
-  // Logs in again and waits for the acknowledgement.
+  // Logs in again and waits until the server has acknowledged it (the
+  // caption is first set to not connected, so the wait sees this login's
+  // acknowledgement and the server has recorded the login).
   ::testing::AssertionResult reconnect() {
+    markDisconnected();
     link->sendLogin();
     if (QTest::qWaitFor([this] { return connected(); }, 5000)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no acknowledgement";

@@ -1,6 +1,7 @@
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
+#include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
@@ -74,6 +75,65 @@ TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
   }
   EXPECT_EQ(messages.size(), 7u);
   EXPECT_EQ(ctx->store.readFirstLine("Combo1.cck"), std::optional<QString>("123")) << "RememberUnitId ran";
+}
+
+// A read of the main window and the version read, clicked on the program's
+// own buttons, with each way the server can answer.
+class ReadOutcomeTest : public test::ProgramFixture {};
+
+TEST_F(ReadOutcomeTest, AcceptedReturnedAndTimedOut) {
+  struct Read {
+    const char* button;
+    QString request;
+    FakeServer::Answer accepted;
+    FailureKind failure;
+  };
+  const Read reads[] = {
+      {"Command33", "72 12 3F 43 4F 4D 53 4D 53 52 35 31 4D", FakeServer::pageData(0xD5, {'1', 0x01, 0x02}),
+       FailureKind::Read},
+      {"Command1", "72 12 3F 43 4F 4D 53 4D 53 47 31 0D 0C 26",
+       FakeServer::pageData(0xD1, {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36, 0x00}), FailureKind::Version},
+  };
+  enum class Outcome { Accepted, Returned, TimedOut };
+  for (const Read& r : reads) {
+    for (Outcome outcome : {Outcome::Accepted, Outcome::Returned, Outcome::TimedOut}) {
+      SCOPED_TRACE(std::string(r.button) + " outcome " + std::to_string(static_cast<int>(outcome)));
+      ASSERT_TRUE(reconnect());
+      clearTraffic();
+      setUnitId("123");
+      ctx->main.setText(link::kVersionText, "old");
+      setPollSleepMs(outcome == Outcome::TimedOut ? 0 : 5);
+      if (outcome == Outcome::Accepted) server.answerNext(r.accepted);
+      if (outcome == Outcome::Returned) server.answerNext(FakeServer::returned(QStringLiteral("指令被退回：设备不在线")));
+      QAbstractButton* b = mainButton(r.button);
+      ASSERT_NE(b, nullptr);
+      b->click();
+
+      EXPECT_EQ(commandsHex(), QStringList{r.request});
+      EXPECT_TRUE(b->isEnabled());
+      EXPECT_EQ(stored("Combo1.cck"), "123");
+      switch (outcome) {
+        case Outcome::Accepted:
+          EXPECT_TRUE(messages.empty());
+          EXPECT_EQ(ctx->main.text(link::kVersionText),
+                    r.failure == FailureKind::Version ? "版本：V1.23   2018-08-24" : "old");
+          break;
+        case Outcome::Returned:
+          EXPECT_EQ(messages, (std::vector<test::CapturedMessage>{
+                                  {QString::fromUtf8(kReturnedTitle), QStringLiteral("指令被退回：设备不在线")}}));
+          break;
+        case Outcome::TimedOut:
+          EXPECT_EQ(messages, (std::vector<test::CapturedMessage>{
+                                  {linkFailureTitle(r.failure), linkFailureText(r.failure, HintLine::MainWindow)}}));
+          ASSERT_TRUE(server.waitForDatagrams(2)) << "a login follows the command";
+          EXPECT_TRUE(FakeServer::isLogin(server.received()[1]));
+          break;
+      }
+      EXPECT_EQ(logins(), outcome == Outcome::TimedOut ? 1 : 0);
+      EXPECT_EQ(ctx->main.text(link::kVersionText) == "old", outcome != Outcome::Accepted || r.failure != FailureKind::Version)
+          << "a read leaves VersionDisplay";
+    }
+  }
 }
 
 TEST(InstalledLinkPages, APageWithItsOwnBuilderConnectsItsReadButtonItself) {
