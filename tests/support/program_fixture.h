@@ -33,6 +33,9 @@
 //   }
 //
 // A test that wants a wait to run out at once calls setPollSleepMs(0).
+//
+// CMake: rtu_add_test(my_ui_tests GUI SOURCES ... LIBS <page libraries> rtu_program_fixture)
+// (the target brings the fake server, the link, the main window and QtTest).
 
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
