@@ -72,7 +72,7 @@ class FakeHost : public TransactionHost {
   std::map<int, std::function<void()>> arrivals;
 };
 
-// A spec whose frame is 70, the unit ID's length and AA, whose button and
+// An OperationSpec whose frame is 70, the unit ID's length and AA, whose button and
 // field saving (on writes) are logged.
 OperationSpec logged(FakeHost& host, OperationSpec spec) {
   for (auto& step : spec.frames) {

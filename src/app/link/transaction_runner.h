@@ -26,7 +26,7 @@ class WindowOperation;
 // operation run at a time: a run asked for while another waits does nothing
 // and returns false.
 //
-// A page uses it like this (the spec factories are in
+// A page uses it like this (the OperationSpec factories are in
 // protocol/transaction/operation.h):
 //
 //   // page write: fields saved last, on every path

@@ -100,7 +100,7 @@ inline constexpr std::uint8_t kVersionTextReplyKind = 0xE1;
 // The reply kind a page read awaits: 0xD0 + the page code as a hex digit.
 std::uint8_t pageReadReplyKind(char pageCode);
 
-// The variants of the transaction. Each returns a complete spec that the
+// The variants of the transaction. Each returns a complete OperationSpec that the
 // caller may still adjust (its button, a field, the hint line).
 
 // A page read "COMSMSR" + pageCode (+ groupDigit when not 0): 350 polls,
