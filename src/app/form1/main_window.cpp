@@ -2,8 +2,6 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
-#include "store/main_window_fields.h"
-#include "store/software_id.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -55,7 +53,6 @@ int tabOfFrame(const QString& frameName) {
 }
 
 const QString kUnitId = QStringLiteral("Combo1");
-const QString kSoftwareId = QStringLiteral("Text19(20)");
 const QString kLamp = QStringLiteral("Shape1(0)");
 const QString kConnectionCaption = QStringLiteral("Label1(161)");
 
@@ -200,12 +197,11 @@ void MainWindow::refreshUnitIdList() {
 
 void MainWindow::formLoad() {
   showOnly(QStringLiteral("Frame1"), true);
-  ctx_.store.ensureFolder();
-  ctx_.loadUnitIds();
-  ctx_.main.setText(kSoftwareId, SoftwareId::load(ctx_.store, ctx_.softwareIdSource));
+  // The link shown as not connected; nothing runs between these steps and
+  // the store's, so their order among them is not seen.
   ctx_.main.setText(kLamp, QStringLiteral("False"));
   ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
-  ctx_.store.loadFields(mainWindowFields(), ctx_.main);
+  ctx_.loadStore();
   for (const OptionPair& pair : mainWindowOptionPairs()) applyOptionPairRule(ctx_.main, pair.first, pair.second);
 }
 

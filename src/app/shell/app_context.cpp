@@ -1,6 +1,7 @@
 #include "app/shell/app_context.h"
 
 #include "app/shell/measurement_window.h"
+#include "store/main_window_fields.h"
 
 #include <QCoreApplication>
 
@@ -44,9 +45,8 @@ void AppContext::beginExit() {
   emit programEnding();
 }
 
-void AppContext::loadUnitIds() {
-  unitIds.loadHistory();
-  main.setText(QStringLiteral("Combo1"), unitIds.loadUnitId());
+void AppContext::loadStore() {
+  loadMainWindowStore(store, unitIds, main, softwareIdSource);
   emit historyChanged();
 }
 

@@ -74,10 +74,12 @@ class AppContext : public QObject {
   // one line of "Combo1.cck"; the full form also appends an ID not yet
   // listed (exact comparison) and rewrites "Combo1Data.cck".
   void rememberUnitId(RememberForm form = RememberForm::Full);
-  // Reads the history file ("Combo1Data.cck", made with one empty line when
-  // missing) and appends its entries to the list; then the last unit ID
-  // ("Combo1.cck", likewise) into "Combo1". Start-up steps 3 and 4.
-  void loadUnitIds();
+  // The start-up's store steps (loadMainWindowStore): the folder, the
+  // history file's entries appended to the list, the last unit ID into
+  // "Combo1", the software ID into "Text19(20)" (drawn by softwareIdSource
+  // when its file is missing), then the 305 stored fields into `main`.
+  // Missing files are written first; the unit-ID box's list follows.
+  void loadStore();
   // "删除列表中所有ID": deletes both unit-ID files, empties the list and UnitId.
   void deleteAllUnitIds();
 
