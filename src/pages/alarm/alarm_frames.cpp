@@ -23,7 +23,7 @@ std::optional<Bytes> buildAlarmContentFrame(const QString& unitId, int group, co
   if (group == 1) frame.putByte(encodeInputUse(model.option(inputUseButtonsControl())));
   frame.putEndMarker();
   frame.closeAtIndex();
-  return frame.bytes();
+  return frame.frame();
 }
 
 std::optional<Bytes> buildAlarmContentRead(const QString& unitId, int group) {
@@ -42,7 +42,7 @@ std::optional<Bytes> buildSensorPairingFrame(const QString& unitId, std::uint8_t
   frame.putByte(pairingCode);
   frame.putEndMarker();
   frame.closeAtIndex();
-  return frame.bytes();
+  return frame.frame();
 }
 
 }  // namespace rtu::alarm
