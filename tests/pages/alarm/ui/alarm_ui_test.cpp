@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 
@@ -491,6 +490,7 @@ TEST_F(AlarmOperationTest, AWindowsPairingButtonsSendTheirInputsCodesAndWriteNoF
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
     QWidget* w = openWindow(c.group);
+    recorder->take();  // the window's own files, written by its first load
     for (Outcome outcome : kOutcomes) {
       SCOPED_TRACE(name(outcome));
       server.clearReceived();
@@ -505,9 +505,9 @@ TEST_F(AlarmOperationTest, AWindowsPairingButtonsSendTheirInputsCodesAndWriteNoF
       EXPECT_EQ(commandsHex(), outcome == Outcome::NotConnected ? QStringList{} : QStringList{frame});
       expectMessage(outcome, FailureKind::Write, HintLine::RtuGprs);
       EXPECT_EQ(static_cast<AlarmContentWindow*>(w)->pairingCode(), c.code);
+      EXPECT_EQ(recorder->take(), QStringList{}) << "no field file and neither unit-ID file";
     }
   }
-  EXPECT_EQ(recorder->take().filter(QRegularExpression("^combo1")), QStringList{}) << "neither unit-ID file";
 }
 
 TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpenerShowsIt) {
