@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 
 namespace rtu::relay::testing {
@@ -201,8 +202,11 @@ TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
   EXPECT_EQ(stored("k33.cck"), "打开第33路");
   EXPECT_EQ(stored("Form7_Combo1(0).cck"), "无");
 
-  // A tab unloads it: the next opening loads the store again.
-  form1->tabSelected(kTimersTab);
+  // A click on a tab unloads it: the next opening loads the store again.
+  auto* tabs = form1->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kTimersTab).center());
+  EXPECT_EQ(tabs->currentIndex(), kTimersTab);
   EXPECT_EQ(windowModel(5), nullptr);
   QWidget* w = openWindow(5);
   EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "打开第33路");
