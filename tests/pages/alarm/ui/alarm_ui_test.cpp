@@ -407,6 +407,21 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "09路报警传感器报警，请查看！");
 }
 
+TEST_F(AlarmUiTest, ItsOpenerClickedAgainShowsTheSameWindowWithItsEditsAtItsPlace) {
+  QWidget* w = openWindow(4);
+  ASSERT_NE(w, nullptr);
+  const QPoint place = w->pos();
+  widget<QPlainTextEdit>(w, "Text1(0)")->setPlainText("没写入的修改");
+  w->move(place + QPoint(40, 30));
+  openWindow(5);  // windows of this family do not close each other
+
+  EXPECT_EQ(openWindow(4), w);
+  EXPECT_EQ(widget<QPlainTextEdit>(w, "Text1(0)")->toPlainText(), "没写入的修改");
+  EXPECT_EQ(w->pos(), place);
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::AlarmContents, 5));
+  EXPECT_EQ(storedWhole("Form27_Text1(0).cck"), "25路报警传感器报警，请查看！");
+}
+
 TEST_F(AlarmOperationTest, AWindowWriteSendsItsGroupAndSavesItsFortyFieldsOnEveryPath) {
   QWidget* w = openWindow(2);
   ASSERT_NE(w, nullptr);

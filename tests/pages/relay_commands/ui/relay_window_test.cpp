@@ -63,6 +63,21 @@ TEST_F(RelayWindowTest, AWindowShowsItsGroupAndLoadsItsStoredFields) {
   EXPECT_EQ(w->pos(), form1->pos() + QPoint(0, twipsToPixelsY(1100, form1.get())));
 }
 
+TEST_F(RelayWindowTest, ItsOpenerClickedAgainKeepsTheEditsEmptiesItsStatusLineAndMovesItBack) {
+  QWidget* w = openWindow(6);
+  ASSERT_NE(w, nullptr);
+  const QPoint place = w->pos();
+  windowModel(6)->setText("Text1(0)", "没写入的修改");
+  windowModel(6)->setText("Label3", "已发送“打开第41路” ...... OK");
+  w->move(place + QPoint(40, 30));
+
+  EXPECT_EQ(openWindow(6), w);
+  EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "没写入的修改");
+  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "");
+  EXPECT_EQ(w->pos(), place);
+  EXPECT_EQ(stored("k41.cck"), "打开第41路");
+}
+
 TEST_F(RelayWindowTest, TheWriteOfAWindowSendsItsGroupAndSavesItsFieldsOnEveryOutcome) {
   setUnitId("1234567");
   QWidget* w = openWindow(2);
