@@ -85,7 +85,7 @@ void ReloadIntoBoundWidgets(benchmark::State& state) {
   rtu::MainWindow form1(*ctx);
   for (auto _ : state) {
     // Change every value so the widgets have something to follow.
-    for (const rtu::FieldSpec& spec : rtu::mainWindowFields()) ctx->main.setText(spec.control, QStringLiteral("x"));
+    for (const rtu::FieldSpec& fieldSpec : rtu::mainWindowFields()) ctx->main.setText(fieldSpec.control, QStringLiteral("x"));
     form1.formLoad();
   }
 }

@@ -151,34 +151,34 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFolderAnd308FilesAndShowsEveryDefault
   EXPECT_EQ(form->windowTitle(), u8("澜枢设置软件 V3.6  网络版"));
   EXPECT_EQ(form->objectName(), "Form1");
 
-  for (const FieldSpec& spec : mainWindowFields()) {
-    SCOPED_TRACE(spec.control.toStdString());
-    QWidget* w = form->findChild<QWidget*>(spec.control);
+  for (const FieldSpec& fieldSpec : mainWindowFields()) {
+    SCOPED_TRACE(fieldSpec.control.toStdString());
+    QWidget* w = form->findChild<QWidget*>(fieldSpec.control);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(form->frame(frameOfPage(spec.page))->isAncestorOf(w));
-    switch (spec.kind) {
+    EXPECT_TRUE(form->frame(frameOfPage(fieldSpec.page))->isAncestorOf(w));
+    switch (fieldSpec.kind) {
       case FieldKind::Option:
         ASSERT_NE(qobject_cast<QRadioButton*>(w), nullptr);
-        EXPECT_EQ(checked(spec.control), spec.defaultValue == "True");
+        EXPECT_EQ(checked(fieldSpec.control), fieldSpec.defaultValue == "True");
         break;
       case FieldKind::Check:
         ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
-        EXPECT_EQ(checked(spec.control), spec.defaultValue == "1");
+        EXPECT_EQ(checked(fieldSpec.control), fieldSpec.defaultValue == "1");
         break;
       case FieldKind::Combo:
         ASSERT_NE(qobject_cast<QComboBox*>(w), nullptr);
-        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        EXPECT_EQ(text(fieldSpec.control), fieldSpec.defaultValue);
         break;
       case FieldKind::MultiText:
         ASSERT_NE(qobject_cast<QPlainTextEdit*>(w), nullptr);
-        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        EXPECT_EQ(text(fieldSpec.control), fieldSpec.defaultValue);
         break;
       case FieldKind::Text:
         ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr);
-        EXPECT_EQ(text(spec.control), spec.defaultValue);
+        EXPECT_EQ(text(fieldSpec.control), fieldSpec.defaultValue);
         break;
     }
-    EXPECT_TRUE(ctx->store.exists(spec.fileName));
+    EXPECT_TRUE(ctx->store.exists(fieldSpec.fileName));
   }
   // A few values a user sees, as the defaults table gives them.
   EXPECT_EQ(text("Text19(9)"), "60000");

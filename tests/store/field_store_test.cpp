@@ -196,10 +196,10 @@ TEST_F(FieldStoreTest, CharactersOutsideGbkRoundTrip) {
   ASSERT_FALSE(QString::fromUtf8("𠀀").isEmpty());
   FieldModel model;
   model.setText("Text19(13)", text);
-  const FieldSpec spec{"Text19(13).cck", "Text19(13)", FieldKind::Text, ""};
-  ASSERT_TRUE(store().saveField(spec, model));
+  const FieldSpec fieldSpec{"Text19(13).cck", "Text19(13)", FieldKind::Text, ""};
+  ASSERT_TRUE(store().saveField(fieldSpec, model));
   FieldModel back;
-  store().loadField(spec, back);
+  store().loadField(fieldSpec, back);
   EXPECT_EQ(back.text("Text19(13)"), text);
   EXPECT_TRUE(bytesOf("Text19(13).cck").endsWith(gbk("中") + "\r\n"));
 }

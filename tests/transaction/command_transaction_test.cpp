@@ -74,17 +74,17 @@ class FakeHost : public TransactionHost {
 
 // An OperationSpec whose frame is 70, the unit ID's length and AA, whose button and
 // field saving (on writes) are logged.
-OperationSpec logged(FakeHost& host, OperationSpec spec) {
-  for (auto& step : spec.frames) {
+OperationSpec logged(FakeHost& host, OperationSpec opSpec) {
+  for (auto& step : opSpec.frames) {
     if (!step.build) step.build = [&host](const QString& id) -> BuiltFrame {
       host.log << "build " + id;
       return Bytes{0x70, static_cast<std::uint8_t>(id.size()), 0xAA};
     };
   }
-  spec.setButtonEnabled = [&host](bool on) { host.log << (on ? "button on" : "button off"); };
-  if (!spec.savePageFields && spec.kind == OperationKind::DataCommand && spec.versionClear != VersionClear::Leave)
-    spec.savePageFields = [&host] { host.log << "save"; };
-  return spec;
+  opSpec.setButtonEnabled = [&host](bool on) { host.log << (on ? "button on" : "button off"); };
+  if (!opSpec.savePageFields && opSpec.kind == OperationKind::DataCommand && opSpec.versionClear != VersionClear::Leave)
+    opSpec.savePageFields = [&host] { host.log << "save"; };
+  return opSpec;
 }
 OperationSpec write(FakeHost& host) { return logged(host, pageWriteOperation(nullptr, nullptr)); }
 OperationSpec read(FakeHost& host, char page) {
@@ -103,7 +103,7 @@ class TransactionTest : public ::testing::Test {
  protected:
   void fresh() { rig = std::make_unique<Rig>(); }
   FakeHost& host() { return rig->host; }
-  bool run(const OperationSpec& spec) { return rig->transaction.run(spec); }
+  bool run(const OperationSpec& opSpec) { return rig->transaction.run(opSpec); }
   OperationSpec write() { return rtu::write(host()); }
   OperationSpec read(char page) { return rtu::read(host(), page); }
 
@@ -148,14 +148,14 @@ TEST_F(TransactionTest, RefusalsShowTheirMessageSendNothingAndRunTheTail) {
     h.fields.setText(link::kConnectionCaption, c.caption);
     h.fields.setText(link::kUnitId, c.unitId);
     h.state.status = 7;
-    OperationSpec spec = pageWriteOperation(
+    OperationSpec opSpec = pageWriteOperation(
         [&](const QString& id) -> BuiltFrame {
           h.log << "build " + id;
           return c.idRefused ? BuiltFrame(std::nullopt) : BuiltFrame(Bytes{1});
         },
         [&] { h.log << "save"; });
-    spec.setButtonEnabled = [&](bool on) { h.log << (on ? "button on" : "button off"); };
-    ASSERT_TRUE(t.run(spec));
+    opSpec.setButtonEnabled = [&](bool on) { h.log << (on ? "button on" : "button off"); };
+    ASSERT_TRUE(t.run(opSpec));
     QStringList expected{"button off"};
     if (c.idRefused) expected << "build " + c.unitId;
     expected << c.box << "remember both" << "button on" << "save";
@@ -183,9 +183,9 @@ TEST_F(TransactionTest, BlanksPassTheUnitIdCheckAndOperationsWithoutTheCheckSend
 }
 
 TEST_F(TransactionTest, AFrameRefusedForItsOwnReasonShowsItsOwnMessage) {
-  OperationSpec spec = write();
-  spec.frames[0].build = [](const QString&) { return BuiltFrame::refused("text", "title"); };
-  ASSERT_TRUE(run(spec));
+  OperationSpec opSpec = write();
+  opSpec.frames[0].build = [](const QString&) { return BuiltFrame::refused("text", "title"); };
+  ASSERT_TRUE(run(opSpec));
   EXPECT_EQ(host().log, (QStringList{"button off", "box title | text", "remember both", "button on", "save"}));
 }
 
@@ -208,9 +208,9 @@ TEST_F(TransactionTest, VersionDisplayIsEmptiedByWritesOnlyAndByTheTimerWriteOnl
     CommandTransaction t(h);
     if (!c.connected) h.fields.setText(link::kConnectionCaption, link::kNotConnected);
     h.fields.setText(link::kUnitId, "");  // refused after the connection check either way
-    OperationSpec spec = commandOperation([](const QString&) { return BuiltFrame(Bytes{1}); });
-    spec.versionClear = c.clear;
-    t.run(spec);
+    OperationSpec opSpec = commandOperation([](const QString&) { return BuiltFrame(Bytes{1}); });
+    opSpec.versionClear = c.clear;
+    t.run(opSpec);
     EXPECT_EQ(h.fields.text(link::kVersionModel).isEmpty(), c.emptied);
     EXPECT_EQ(h.fields.text(link::kVersionText).isEmpty(), c.emptied);
   }
@@ -257,14 +257,14 @@ TEST_F(TransactionTest, TimeOutTestsLimitTimesThenLogsInClosesAndShowsTheFailure
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    OperationSpec spec = c.make();
-    ASSERT_TRUE(run(spec));
+    OperationSpec opSpec = c.make();
+    ASSERT_TRUE(run(opSpec));
     EXPECT_EQ(host().sleeps, c.limit);
     EXPECT_EQ(host().eventRuns, c.limit - 1) << "no run of events after the last sleep";
     QStringList expected;
-    if (spec.loginAfterTimeout) expected << "login";
+    if (opSpec.loginAfterTimeout) expected << "login";
     expected << "close" << c.box << "remember both" << "button on";
-    if (spec.savePageFields) expected << "save";
+    if (opSpec.savePageFields) expected << "save";
     EXPECT_EQ(host().log.mid(host().log.indexOf("show") + 1), expected);
   }
 }
@@ -300,12 +300,12 @@ TEST_F(TransactionTest, AReplyAlreadyStandingWhenTheWaitStartsIsHiddenByReplyPen
 
 TEST_F(TransactionTest, TwoFrameWriteSendsTheSecondFrameOnlyAfterTheFirstIsAccepted) {
   auto twoFrames = [this] {
-    OperationSpec spec = write();
-    FrameStep second = spec.frames[0];
-    spec.frames[0].hint = HintLine::RtuGprs;
+    OperationSpec opSpec = write();
+    FrameStep second = opSpec.frames[0];
+    opSpec.frames[0].hint = HintLine::RtuGprs;
     second.pauseBeforeBarMs = 1700;
-    spec.frames.push_back(second);
-    return spec;
+    opSpec.frames.push_back(second);
+    return opSpec;
   };
   host().arriveAt(1, kWriteAccepted);
   host().arriveAt(2, kWriteAccepted);
@@ -335,12 +335,12 @@ TEST_F(TransactionTest, TwoFrameWriteSendsTheSecondFrameOnlyAfterTheFirstIsAccep
 }
 
 TEST_F(TransactionTest, TextCommandWritesItsStatusLineFirstAndDoesNotWait) {
-  auto spec = [this] {
+  auto opSpec = [this] {
     return logged(host(), textCommandOperation(nullptr, [this] { host().log << "status line"; },
                                                RememberForm::FirstStepOnly));
   };
   host().state.status = 0;
-  ASSERT_TRUE(run(spec()));
+  ASSERT_TRUE(run(opSpec()));
   EXPECT_EQ(host().log, (QStringList{"button off", "status line", "build 13912345678", "send 70 0B AA status=255",
                                    "show", "bar", "remember first", "button on"}));
   EXPECT_EQ(host().sleeps, 0);
@@ -348,16 +348,16 @@ TEST_F(TransactionTest, TextCommandWritesItsStatusLineFirstAndDoesNotWait) {
 
   host().log.clear();
   host().fields.setText(link::kConnectionCaption, link::kNotConnected);
-  ASSERT_TRUE(run(spec()));
+  ASSERT_TRUE(run(opSpec()));
   EXPECT_EQ(host().log, (QStringList{"button off", "status line", "box 网络通信出错！ | 设置软件还没连接到网络！",
                                    "remember first", "button on"}));
 }
 
 TEST_F(TransactionTest, OutputWritesEnableTheirButtonBeforeTheBookkeeping) {
-  OperationSpec spec = write();
-  spec.enableButtonBeforeBookkeeping = true;
+  OperationSpec opSpec = write();
+  opSpec.enableButtonBeforeBookkeeping = true;
   host().fields.setText(link::kConnectionCaption, "");
-  run(spec);
+  run(opSpec);
   EXPECT_THAT(host().log.mid(2), ElementsAre("button on", "remember both", "save"));
 }
 
@@ -400,7 +400,7 @@ TEST(PageReadReplyKind, IsD0PlusThePageCodeAsAHexDigit) {
 TEST(ReadOperations, SendTheRequestsForTheAddressedUnit) {
   struct Case {
     const char* name;
-    OperationSpec spec;
+    OperationSpec opSpec;
     QString unitId;
     QString bytes;
     std::vector<std::uint8_t> awaited;
@@ -416,15 +416,15 @@ TEST(ReadOperations, SendTheRequestsForTheAddressedUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(c.spec.frames.size(), 1u);
-    const FrameStep& step = c.spec.frames[0];
+    ASSERT_EQ(c.opSpec.frames.size(), 1u);
+    const FrameStep& step = c.opSpec.frames[0];
     BuiltFrame frame = step.build(c.unitId);
     ASSERT_TRUE(frame.ok());
     EXPECT_EQ(hex(frame.bytes()), c.bytes);
     EXPECT_EQ(step.awaited, c.awaited);
     EXPECT_EQ(step.pollLimit, c.limit);
-    EXPECT_EQ(c.spec.versionClear, VersionClear::Leave);
-    EXPECT_EQ(c.spec.bookkeeping, RememberForm::Full);
+    EXPECT_EQ(c.opSpec.versionClear, VersionClear::Leave);
+    EXPECT_EQ(c.opSpec.bookkeeping, RememberForm::Full);
     EXPECT_FALSE(step.build("12x").ok()) << "a refused unit ID builds no frame";
   }
   EXPECT_EQ(hex(pageReadOperation('D').frames[0].build("123").bytes()).split(' ').size(), 12);

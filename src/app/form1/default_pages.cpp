@@ -24,7 +24,7 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 FieldKind kindOf(const QString& control) {
   static const QHash<QString, FieldKind> kinds = [] {
     QHash<QString, FieldKind> map;
-    for (const FieldSpec& spec : mainWindowFields()) map.insert(spec.control, spec.kind);
+    for (const FieldSpec& fieldSpec : mainWindowFields()) map.insert(fieldSpec.control, fieldSpec.kind);
     return map;
   }();
   return kinds.value(control, FieldKind::Text);

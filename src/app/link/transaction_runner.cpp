@@ -21,12 +21,12 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
 
 TransactionRunner::~TransactionRunner() = default;
 
-bool TransactionRunner::run(OperationSpec spec, QAbstractButton* button) {
+bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   if (transaction_.busy()) return false;
   QWidget* window = button ? button->window() : nullptr;
-  if (button && !spec.setButtonEnabled) {
+  if (button && !opSpec.setButtonEnabled) {
     QPointer<QAbstractButton> guarded(button);
-    spec.setButtonEnabled = [guarded](bool on) {
+    opSpec.setButtonEnabled = [guarded](bool on) {
       if (guarded) guarded->setEnabled(on);
     };
   }
@@ -36,7 +36,7 @@ bool TransactionRunner::run(OperationSpec spec, QAbstractButton* button) {
   ownerHadWindow_ = window != nullptr;
   ownerWasVisible_ = window && window->isVisible();
   ownerOperation_ = operation ? &*operation : nullptr;
-  const bool ran = transaction_.run(spec);
+  const bool ran = transaction_.run(opSpec);
   ownerOperation_ = nullptr;
   owner_ = nullptr;
   ownerHadWindow_ = false;

@@ -53,9 +53,9 @@ class TransactionRunner : public QObject, private TransactionHost {
   ~TransactionRunner() override;
 
   // Runs one operation to its end. `button` (may be null) is its own button
-  // unless spec.setButtonEnabled is already set; its window is the window
+  // unless opSpec.setButtonEnabled is already set; its window is the window
   // whose closing ends the wait. False when another operation is running.
-  bool run(OperationSpec spec, QAbstractButton* button = nullptr);
+  bool run(OperationSpec opSpec, QAbstractButton* button = nullptr);
 
   // The main window's "读出本页设置" of a page ('2' network, '3' relay
   // commands, '4' timers, '5' outputs, '6' alarm numbers, '8' alarm

@@ -33,12 +33,12 @@ OperationSpec alarmWriteOperation(int group, const FieldModel& model, SaveFields
 }
 
 OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {
-  OperationSpec spec = commandOperation(
+  OperationSpec opSpec = commandOperation(
       [pairingCode](const QString& unitId) -> BuiltFrame { return buildSensorPairingFrame(unitId, pairingCode); },
       alarmHintLine(group), RememberForm::None);
-  spec.versionClear = VersionClear::Leave;
-  spec.checkUnitId = false;
-  return spec;
+  opSpec.versionClear = VersionClear::Leave;
+  opSpec.checkUnitId = false;
+  return opSpec;
 }
 
 std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {

@@ -12,7 +12,7 @@ namespace rtu::alarm {
 
 // The device operations of the alarm-content pages as OperationSpecs for the
 // shared command transaction. A window only adds its button
-// (spec.setButtonEnabled) and runs the spec.
+// (opSpec.setButtonEnabled) and runs the operation.
 //
 //   group 1: the main window's page; 2..8: the AlarmContentWindow of the group.
 

@@ -75,28 +75,28 @@ constexpr std::array<GroupConstants, 7> kGroups{{
 
 RelayCommandWindowSpec makeWindowSpec(int group) {
   const GroupConstants& constants = kGroups[group - 2];
-  RelayCommandWindowSpec spec;
-  spec.group = group;
-  spec.formName = QStringLiteral("Form") + QString::number(group + 2);
-  spec.groupDigit = relayGroupDigit(group);
-  spec.firstRelay = firstRelayOfGroup(group);
-  spec.caption = groupCaption(group);
-  spec.openerButton = QString::fromLatin1(constants.opener);
-  spec.readWriteBookkeeping = constants.readWriteBookkeeping;
-  spec.clientHeightTwips = constants.clientHeightTwips;
+  RelayCommandWindowSpec windowSpec;
+  windowSpec.group = group;
+  windowSpec.formName = QStringLiteral("Form") + QString::number(group + 2);
+  windowSpec.groupDigit = relayGroupDigit(group);
+  windowSpec.firstRelay = firstRelayOfGroup(group);
+  windowSpec.caption = groupCaption(group);
+  windowSpec.openerButton = QString::fromLatin1(constants.opener);
+  windowSpec.readWriteBookkeeping = constants.readWriteBookkeeping;
+  windowSpec.clientHeightTwips = constants.clientHeightTwips;
 
   FieldTable combos;
   for (int k = 0; k < kRelaysPerGroup; ++k) {
-    const int relay = spec.firstRelay + k;
+    const int relay = windowSpec.firstRelay + k;
     const RelayControlNames names = relayControlNames(group, k);
-    spec.fields.push_back({QStringLiteral("k%1.cck").arg(relay), names.onText, FieldKind::Text, defaultOnText(relay), 0});
-    spec.fields.push_back({QStringLiteral("g%1.cck").arg(relay), names.offText, FieldKind::Text, defaultOffText(relay), 0});
-    combos.push_back({spec.formName + QLatin1Char('_') + names.interlockGroup + QStringLiteral(".cck"),
+    windowSpec.fields.push_back({QStringLiteral("k%1.cck").arg(relay), names.onText, FieldKind::Text, defaultOnText(relay), 0});
+    windowSpec.fields.push_back({QStringLiteral("g%1.cck").arg(relay), names.offText, FieldKind::Text, defaultOffText(relay), 0});
+    combos.push_back({windowSpec.formName + QLatin1Char('_') + names.interlockGroup + QStringLiteral(".cck"),
                       names.interlockGroup, FieldKind::Combo, kNoInterlockGroup, 0});
   }
-  spec.fields.insert(spec.fields.end(), combos.begin(), combos.end());
-  spec.testButtons = relayTestButtons(group);
-  return spec;
+  windowSpec.fields.insert(windowSpec.fields.end(), combos.begin(), combos.end());
+  windowSpec.testButtons = relayTestButtons(group);
+  return windowSpec;
 }
 
 }  // namespace

@@ -71,14 +71,14 @@ std::optional<RelayTestOperation> relayTestOperation(int group, int button, cons
 }
 
 OperationSpec operationSpec(const RelayPageOperation& op, std::function<void()> savePageFields) {
-  OperationSpec spec;
-  spec.kind = OperationKind::DataCommand;
-  spec.versionClear = op.versionClear;
-  spec.frames.push_back(FrameStep{transactionFrame(op.frame), {op.awaitedKind}, op.pollLimit, op.hint, 0});
-  spec.failure = op.failure;
-  spec.bookkeeping = op.bookkeeping;
-  if (op.write) spec.savePageFields = std::move(savePageFields);
-  return spec;
+  OperationSpec opSpec;
+  opSpec.kind = OperationKind::DataCommand;
+  opSpec.versionClear = op.versionClear;
+  opSpec.frames.push_back(FrameStep{transactionFrame(op.frame), {op.awaitedKind}, op.pollLimit, op.hint, 0});
+  opSpec.failure = op.failure;
+  opSpec.bookkeeping = op.bookkeeping;
+  if (op.write) opSpec.savePageFields = std::move(savePageFields);
+  return opSpec;
 }
 
 OperationSpec operationSpec(const RelayTestOperation& op, std::function<void()> statusLines) {

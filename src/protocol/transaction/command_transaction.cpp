@@ -70,40 +70,40 @@ QString linkFailureText(FailureKind kind, HintLine hint) {
          breakLine + QStringLiteral("3：网络通讯状态不佳，稍后再反复试一下。");
 }
 
-bool CommandTransaction::run(const OperationSpec& spec) {
-  if (busy_ || spec.frames.empty()) return false;
+bool CommandTransaction::run(const OperationSpec& opSpec) {
+  if (busy_ || opSpec.frames.empty()) return false;
   BusyGuard guard(busy_);
 
-  if (spec.setButtonEnabled) spec.setButtonEnabled(false);
-  if (spec.versionClear == VersionClear::AtStart) clearVersionDisplay(host_.mainFields());
-  if (spec.kind == OperationKind::TextCommand && spec.beforeChecks) spec.beforeChecks();
+  if (opSpec.setButtonEnabled) opSpec.setButtonEnabled(false);
+  if (opSpec.versionClear == VersionClear::AtStart) clearVersionDisplay(host_.mainFields());
+  if (opSpec.kind == OperationKind::TextCommand && opSpec.beforeChecks) opSpec.beforeChecks();
 
-  if (sendAndAwait(spec) == End::Exiting) return true;
-  tail(spec);
+  if (sendAndAwait(opSpec) == End::Exiting) return true;
+  tail(opSpec);
   return true;
 }
 
 // Steps 3 to 11: the checks, then each frame sent and awaited in turn.
-CommandTransaction::End CommandTransaction::sendAndAwait(const OperationSpec& spec) {
+CommandTransaction::End CommandTransaction::sendAndAwait(const OperationSpec& opSpec) {
   FieldModel& fields = host_.mainFields();
   if (fields.text(QString::fromUtf8(link::kConnectionCaption)) != QString::fromUtf8(link::kConnected)) {
     host_.showCritical(QString::fromUtf8(kNotConnectedTitle), QString::fromUtf8(kNotConnectedText));
     return End::Refused;
   }
-  if (spec.versionClear == VersionClear::AfterConnectionCheck) clearVersionDisplay(fields);
-  if (spec.checkUnitId && fields.text(QString::fromUtf8(link::kUnitId)).isEmpty()) {
+  if (opSpec.versionClear == VersionClear::AfterConnectionCheck) clearVersionDisplay(fields);
+  if (opSpec.checkUnitId && fields.text(QString::fromUtf8(link::kUnitId)).isEmpty()) {
     host_.showCritical(QString::fromUtf8(kSystemErrorTitle), QString::fromUtf8(kEmptyUnitIdText));
     return End::Refused;
   }
 
-  if (spec.kind == OperationKind::TextCommand) {
-    if (!buildAndSend(spec.frames.front())) return End::Refused;
+  if (opSpec.kind == OperationKind::TextCommand) {
+    if (!buildAndSend(opSpec.frames.front())) return End::Refused;
     host_.startWaitBar();
     return End::Done;
   }
 
-  for (std::size_t i = 0; i < spec.frames.size(); ++i) {
-    const FrameStep& step = spec.frames[i];
+  for (std::size_t i = 0; i < opSpec.frames.size(); ++i) {
+    const FrameStep& step = opSpec.frames[i];
     if (!buildAndSend(step)) return End::Refused;
     switch (awaitReply(host_, step.awaited, step.pollLimit)) {
       case AwaitOutcome::Accepted:
@@ -113,15 +113,15 @@ CommandTransaction::End CommandTransaction::sendAndAwait(const OperationSpec& sp
         host_.closeWaitWindow();
         return End::Done;
       case AwaitOutcome::TimedOut:
-        if (spec.loginAfterTimeout) host_.sendLogin();
+        if (opSpec.loginAfterTimeout) host_.sendLogin();
         host_.closeWaitWindow();
-        host_.showCritical(linkFailureTitle(spec.failure), linkFailureText(spec.failure, step.hint));
+        host_.showCritical(linkFailureTitle(opSpec.failure), linkFailureText(opSpec.failure, step.hint));
         return End::Done;
       case AwaitOutcome::Abandoned:
         host_.closeWaitWindow();
         return host_.abandoned() == Abandon::Exiting ? End::Exiting : End::Done;
     }
-    if (i + 1 == spec.frames.size()) {
+    if (i + 1 == opSpec.frames.size()) {
       if (step.pauseBeforeBarMs > 0) host_.sleepMs(step.pauseBeforeBarMs);
       host_.startWaitBar();
     }
@@ -152,11 +152,11 @@ bool CommandTransaction::buildAndSend(const FrameStep& step) {
 // wants), then the page's fields. It runs on every path, also when the
 // operation's window was closed while it waited (the window keeps its
 // objects until the operation has returned).
-void CommandTransaction::tail(const OperationSpec& spec) {
-  if (spec.enableButtonBeforeBookkeeping && spec.setButtonEnabled) spec.setButtonEnabled(true);
-  if (spec.bookkeeping != RememberForm::None) host_.rememberUnitId(spec.bookkeeping);
-  if (!spec.enableButtonBeforeBookkeeping && spec.setButtonEnabled) spec.setButtonEnabled(true);
-  if (spec.savePageFields) spec.savePageFields();
+void CommandTransaction::tail(const OperationSpec& opSpec) {
+  if (opSpec.enableButtonBeforeBookkeeping && opSpec.setButtonEnabled) opSpec.setButtonEnabled(true);
+  if (opSpec.bookkeeping != RememberForm::None) host_.rememberUnitId(opSpec.bookkeeping);
+  if (!opSpec.enableButtonBeforeBookkeeping && opSpec.setButtonEnabled) opSpec.setButtonEnabled(true);
+  if (opSpec.savePageFields) opSpec.savePageFields();
 }
 
 }  // namespace rtu

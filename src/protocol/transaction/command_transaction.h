@@ -76,14 +76,14 @@ class CommandTransaction {
  public:
   explicit CommandTransaction(TransactionHost& host) : host_(host) {}
 
-  bool run(const OperationSpec& spec);
+  bool run(const OperationSpec& opSpec);
   bool busy() const { return busy_; }
 
  private:
   enum class End { Refused, Done, Exiting };
-  End sendAndAwait(const OperationSpec& spec);
+  End sendAndAwait(const OperationSpec& opSpec);
   bool buildAndSend(const FrameStep& step);
-  void tail(const OperationSpec& spec);
+  void tail(const OperationSpec& opSpec);
 
   TransactionHost& host_;
   bool busy_ = false;

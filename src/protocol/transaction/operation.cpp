@@ -22,13 +22,13 @@ std::uint8_t pageReadReplyKind(char pageCode) {
 }
 
 OperationSpec pageReadOperation(char pageCode, char groupDigit, HintLine hint, RememberForm bookkeeping) {
-  OperationSpec spec;
-  spec.frames.push_back(FrameStep{
+  OperationSpec opSpec;
+  opSpec.frames.push_back(FrameStep{
       [pageCode, groupDigit](const QString& unitId) -> BuiltFrame { return buildPageRead(unitId, pageCode, groupDigit); },
       {pageReadReplyKind(pageCode)}, 350, hint, 0});
-  spec.failure = FailureKind::Read;
-  spec.bookkeeping = bookkeeping;
-  return spec;
+  opSpec.failure = FailureKind::Read;
+  opSpec.bookkeeping = bookkeeping;
+  return opSpec;
 }
 
 OperationSpec mainPageReadOperation(char pageCode) {
@@ -37,37 +37,37 @@ OperationSpec mainPageReadOperation(char pageCode) {
 }
 
 OperationSpec versionReadOperation() {
-  OperationSpec spec;
-  spec.frames.push_back(FrameStep{[](const QString& unitId) -> BuiltFrame { return buildVersionRequest(unitId); },
+  OperationSpec opSpec;
+  opSpec.frames.push_back(FrameStep{[](const QString& unitId) -> BuiltFrame { return buildVersionRequest(unitId); },
                                   {kVersionTextReplyKind, kVersionReplyKind}, 300, HintLine::MainWindow, 0});
-  spec.failure = FailureKind::Version;
-  return spec;
+  opSpec.failure = FailureKind::Version;
+  return opSpec;
 }
 
 OperationSpec commandOperation(FrameFunction frame, HintLine hint, RememberForm bookkeeping) {
-  OperationSpec spec;
-  spec.versionClear = VersionClear::AtStart;
-  spec.frames.push_back(FrameStep{std::move(frame), {kWriteAccepted}, 300, hint, 0});
-  spec.failure = FailureKind::Write;
-  spec.bookkeeping = bookkeeping;
-  return spec;
+  OperationSpec opSpec;
+  opSpec.versionClear = VersionClear::AtStart;
+  opSpec.frames.push_back(FrameStep{std::move(frame), {kWriteAccepted}, 300, hint, 0});
+  opSpec.failure = FailureKind::Write;
+  opSpec.bookkeeping = bookkeeping;
+  return opSpec;
 }
 
 OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields, HintLine hint,
                                  RememberForm bookkeeping) {
-  OperationSpec spec = commandOperation(std::move(frame), hint, bookkeeping);
-  spec.savePageFields = std::move(savePageFields);
-  return spec;
+  OperationSpec opSpec = commandOperation(std::move(frame), hint, bookkeeping);
+  opSpec.savePageFields = std::move(savePageFields);
+  return opSpec;
 }
 
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,
                                    RememberForm bookkeeping) {
-  OperationSpec spec;
-  spec.kind = OperationKind::TextCommand;
-  spec.frames.push_back(FrameStep{std::move(frame), {}, 0, HintLine::MainWindow, 0});
-  spec.beforeChecks = std::move(statusLine);
-  spec.bookkeeping = bookkeeping;
-  return spec;
+  OperationSpec opSpec;
+  opSpec.kind = OperationKind::TextCommand;
+  opSpec.frames.push_back(FrameStep{std::move(frame), {}, 0, HintLine::MainWindow, 0});
+  opSpec.beforeChecks = std::move(statusLine);
+  opSpec.bookkeeping = bookkeeping;
+  return opSpec;
 }
 
 }  // namespace rtu

@@ -33,15 +33,15 @@ TEST(RelayCommandWindowSpec, PerGroupConstants) {
       {8, "Form10", "57--64路继电器设置", "Command69", RememberForm::Full},
   };
   for (const Case& c : cases) {
-    const RelayCommandWindowSpec* spec = relayCommandWindowSpec(c.group);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->formName, QString::fromLatin1(c.form));
-    EXPECT_EQ(spec->caption, QString::fromUtf8(c.caption));
-    EXPECT_EQ(spec->openerButton, QString::fromLatin1(c.opener));
-    EXPECT_EQ(spec->readWriteBookkeeping, c.bookkeeping);
-    EXPECT_EQ(spec->groupDigit, QChar(u'0' + c.group));
-    EXPECT_EQ(spec->firstRelay, 8 * c.group - 7);
-    EXPECT_EQ(spec->testButtons.size(), 16u);
+    const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(c.group);
+    ASSERT_NE(windowSpec, nullptr);
+    EXPECT_EQ(windowSpec->formName, QString::fromLatin1(c.form));
+    EXPECT_EQ(windowSpec->caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(windowSpec->openerButton, QString::fromLatin1(c.opener));
+    EXPECT_EQ(windowSpec->readWriteBookkeeping, c.bookkeeping);
+    EXPECT_EQ(windowSpec->groupDigit, QChar(u'0' + c.group));
+    EXPECT_EQ(windowSpec->firstRelay, 8 * c.group - 7);
+    EXPECT_EQ(windowSpec->testButtons.size(), 16u);
   }
   EXPECT_EQ(relayCommandWindowSpec(1), nullptr);
   EXPECT_EQ(relayCommandWindowSpec(9), nullptr);

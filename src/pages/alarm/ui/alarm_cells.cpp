@@ -121,13 +121,13 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
   grid->addWidget(appliances, row++, 1, 1, 2);
 
   auto* buttons = new QHBoxLayout;
-  for (const PairingButton* spec : {&pair, &remove}) {
-    QPushButton* button = makeButton(cell, spec->control, spec->caption);
-    const PairingButton copy = *spec;
+  for (const PairingButton* buttonSpec : {&pair, &remove}) {
+    QPushButton* button = makeButton(cell, buttonSpec->control, buttonSpec->caption);
+    const PairingButton copy = *buttonSpec;
     QObject::connect(button, &QPushButton::clicked, button, [onPair, copy, button] {
       if (onPair) onPair(copy, button);
     });
-    if (spec == &remove) buttons->addStretch(1);
+    if (buttonSpec == &remove) buttons->addStretch(1);
     buttons->addWidget(button);
   }
   grid->addLayout(buttons, row++, 0, 1, 3);

@@ -42,11 +42,11 @@ QWidget* makeNoteCell(QWidget* parent) {
 
 AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), group_(group), model_(model), ctx_(ctx) {
-  const AlarmWindowSpec& spec = alarmWindowSpec(group);
+  const AlarmWindowSpec& windowSpec = alarmWindowSpec(group);
   const AlarmWindowDesign& design = alarmWindowDesign();
 
   std::vector<QWidget*> cells;
-  for (const AlarmWindowCell& cell : spec.cells) {
+  for (const AlarmWindowCell& cell : windowSpec.cells) {
     cells.push_back(makeInputCell(this, model_, group_, cell.k, cell.labelIndices, cell.pair, cell.remove,
                                   [this](const PairingButton& b, QAbstractButton* w) { pairingClicked(b.code, w); }));
   }
@@ -89,8 +89,8 @@ QWidget* AlarmContentDesign::createWindow(int group, FieldModel& model, AppConte
 QString AlarmContentDesign::caption(int group) const { return alarmWindowSpec(group).caption; }
 
 TwipsOffset AlarmContentDesign::offset() const {
-  const AlarmWindowSpec& spec = alarmWindowSpec(2);
-  return {static_cast<double>(spec.openerTopTwips), static_cast<double>(spec.openerLeftTwips)};
+  const AlarmWindowSpec& windowSpec = alarmWindowSpec(2);
+  return {static_cast<double>(windowSpec.openerTopTwips), static_cast<double>(windowSpec.openerLeftTwips)};
 }
 
 }  // namespace rtu::alarm

@@ -45,9 +45,9 @@ QWidget* inputUseCell(QWidget* parent, FieldModel& model, const PairingClick& on
   layout->addWidget(frame);
 
   auto* remote = new QHBoxLayout;
-  for (const PairingButton& spec : page.remoteControlButtons) {
-    QPushButton* button = makeButton(cell, spec.control, spec.caption);
-    QObject::connect(button, &QPushButton::clicked, button, [onPair, spec, button] { onPair(spec, button); });
+  for (const PairingButton& buttonSpec : page.remoteControlButtons) {
+    QPushButton* button = makeButton(cell, buttonSpec.control, buttonSpec.caption);
+    QObject::connect(button, &QPushButton::clicked, button, [onPair, buttonSpec, button] { onPair(buttonSpec, button); });
     remote->addWidget(button);
   }
   remote->addStretch(1);

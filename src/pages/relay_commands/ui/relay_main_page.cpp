@@ -85,8 +85,8 @@ void buildRelayCommandPage(QWidget* frame, AppContext& ctx) {
   openers->setSpacing(8);
   openers->addSpacing(frame->fontMetrics().height() + 4);  // level with the tables
   for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-    const RelayCommandWindowSpec* spec = relayCommandWindowSpec(g);
-    openers->addWidget(makeButton(frame, spec->openerButton, spec->caption));
+    const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(g);
+    openers->addWidget(makeButton(frame, windowSpec->openerButton, windowSpec->caption));
   }
   openers->addStretch(1);
   body->addLayout(openers);

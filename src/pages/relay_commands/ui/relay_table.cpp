@@ -115,8 +115,8 @@ QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std
       grid->addWidget(combo, r, kCombo);
     }
     if (row.testButton >= 0 && row.testButton < static_cast<int>(buttons.size())) {
-      const RelayTestButton& spec = buttons[static_cast<std::size_t>(row.testButton)];
-      QPushButton* button = makeButton(table, spec.button, spec.caption);
+      const RelayTestButton& buttonSpec = buttons[static_cast<std::size_t>(row.testButton)];
+      QPushButton* button = makeButton(table, buttonSpec.button, buttonSpec.caption);
       button->setMinimumWidth(52);
       const int index = row.testButton;
       QObject::connect(button, &QPushButton::clicked, button, [testClicked, index, button] {

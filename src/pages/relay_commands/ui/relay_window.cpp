@@ -85,7 +85,7 @@ void RelayCommandWindow::returnClicked() {
 }
 
 void RelayCommandWindowDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {
-  if (const RelayCommandWindowSpec* spec = relayCommandWindowSpec(group)) ctx.store.loadFields(spec->fields, model);
+  if (const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(group)) ctx.store.loadFields(windowSpec->fields, model);
 }
 
 QWidget* RelayCommandWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
@@ -94,8 +94,8 @@ QWidget* RelayCommandWindowDesign::createWindow(int group, FieldModel& model, Ap
 }
 
 QString RelayCommandWindowDesign::caption(int group) const {
-  const RelayCommandWindowSpec* spec = relayCommandWindowSpec(group);
-  return spec ? spec->caption : GroupWindowDesign::caption(group);
+  const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(group);
+  return windowSpec ? windowSpec->caption : GroupWindowDesign::caption(group);
 }
 
 }  // namespace rtu::relay

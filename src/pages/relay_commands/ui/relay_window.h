@@ -21,7 +21,7 @@ class RelayCommandWindow : public QWidget {
   RelayCommandWindow(int group, FieldModel& model, AppContext& ctx);
 
   int group() const { return spec_.group; }
-  const RelayCommandWindowSpec& spec() const { return spec_; }
+  const RelayCommandWindowSpec& windowSpec() const { return spec_; }
   FieldModel& model() const { return model_; }
 
   // Command1 "返       回": closes the window, then empties Form1's

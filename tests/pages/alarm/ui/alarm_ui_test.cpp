@@ -364,8 +364,8 @@ TEST_F(AlarmOperationTest, TheEighteenPairingButtonsOfTheMainPageSendTheirCodesA
 // The alarm-content windows
 
 TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFiles) {
-  const AlarmWindowSpec& spec = alarmWindowSpec(2);
-  for (const FieldSpec& field : spec.loadFields) ASSERT_FALSE(ctx->store.exists(field.fileName));
+  const AlarmWindowSpec& windowSpec = alarmWindowSpec(2);
+  for (const FieldSpec& field : windowSpec.loadFields) ASSERT_FALSE(ctx->store.exists(field.fileName));
   QWidget* w = openWindow(2);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
@@ -390,7 +390,7 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_NE(widget<QWidget>(w, "Line14(3)"), nullptr);
   EXPECT_EQ(widget<QComboBox>(w, "Combo1(0)")->palette().color(QPalette::Text), QColor(192, 0, 0));
   EXPECT_EQ(widget<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
-  for (const FieldSpec& field : spec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
+  for (const FieldSpec& field : windowSpec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
   EXPECT_EQ(storedWhole("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
   // New files take the write's spelling.
   EXPECT_TRUE(QDir(ctx->store.folder()).entryList(QDir::Files).contains("Form25_Combo1(0).cck"));
