@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostInfo>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -251,6 +252,7 @@ TEST_F(ServerLinkTest, ALoginWithoutAUsableEndpointSendsNothingAndShowsNothing) 
 }
 
 TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
+  if (QHostInfo::fromName("localhost").addresses().isEmpty()) GTEST_SKIP() << "\"localhost\" does not resolve here";
   model.setOption(link::kByAddress, false);
   model.setOption(link::kByHostName, true);
   model.setText(link::kHostName, "localhost");
@@ -262,6 +264,7 @@ TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
 }
 
 TEST_F(ServerLinkTest, ALoginElsewhereDropsAHostNameLookupStillUnderWay) {
+  if (QHostInfo::fromName("localhost").addresses().isEmpty()) GTEST_SKIP() << "\"localhost\" does not resolve here";
   FakeServer other;
   model.setOption(link::kByAddress, false);
   model.setOption(link::kByHostName, true);
