@@ -2,6 +2,7 @@
 
 #include "store/field_model.h"
 #include "store/field_spec.h"
+#include "store/group_windows_table.h"
 
 #include <QObject>
 #include <QPoint>
@@ -17,34 +18,6 @@ namespace rtu {
 
 class AppContext;
 class MeasurementWindow;
-
-// The four kinds of group window, each with one window per ChannelGroup 2 to 8.
-enum class GroupFamily {
-  RelayCommands,   // Form4 .. Form10
-  RelayTimers,     // Form11 .. Form17
-  RelayOutputs,    // Form18 .. Form24
-  AlarmContents,   // Form25 .. Form31
-};
-
-inline constexpr int kFirstWindowGroup = 2;
-inline constexpr int kLastWindowGroup = 8;
-inline constexpr GroupFamily kGroupFamilies[] = {GroupFamily::RelayCommands, GroupFamily::RelayTimers,
-                                                 GroupFamily::RelayOutputs, GroupFamily::AlarmContents};
-
-// "Form4" for the relay commands of group 2 ... "Form31" for the alarm contents of group 8.
-QString groupWindowName(GroupFamily family, int group);
-// "9--16路继电器设置", "57--64路报警内容设置", ...
-QString groupWindowCaption(GroupFamily family, int group);
-// The opener on the main window: "Command4", "Command70", "Command84", ...
-QString groupOpenerName(GroupFamily family, int group);
-// The page of the main window that carries the family's openers: "Frame2", "Frame3", "Frame5", "Frame17".
-QString groupOpenerPage(GroupFamily family);
-// Where the family's windows stand, in twips from the main window's top-left corner.
-struct TwipsOffset {
-  double top = 0;
-  double left = 0;
-};
-TwipsOffset groupWindowOffset(GroupFamily family);
 
 // A window design: how one family's windows are made. The issue that builds
 // a family registers its design with GroupWindowRegistry::setDesign().

@@ -2,6 +2,7 @@
 
 #include "pages/alarm/alarm_frames.h"
 #include "pages/alarm/alarm_record.h"
+#include "store/group_windows_table.h"
 #include "store/main_window_fields.h"
 
 namespace rtu::alarm {
@@ -10,14 +11,7 @@ namespace {
 
 QString command(int number) { return QStringLiteral("Command%1").arg(number); }
 
-QString windowCaption(int group) {
-  return QStringLiteral("%1--%2路报警内容设置").arg(firstInput(group)).arg(firstInput(group) + 7);
-}
-
-QString formName(int group) { return QStringLiteral("Form%1").arg(23 + group); }
-
-// The main window's opener buttons of groups 2..8.
-constexpr int kOpenerButtons[] = {56, 57, 58, 59, 60, 61, 84};
+constexpr GroupFamily kFamily = GroupFamily::AlarmContents;
 
 PairingButton pairButton(int control, int input) {
   return {command(control), pairSensorCaption(), input, pairSensorCode(input)};
@@ -44,7 +38,8 @@ AlarmMainPage makeMainPage() {
       {command(63), QStringLiteral("删除所有遥控器"), 0, kDeleteRemoteControlsCode},
   };
   for (int group = 2; group <= kGroupCount; ++group) {
-    page.openers.push_back({group, command(kOpenerButtons[group - 2]), windowCaption(group), formName(group)});
+    page.openers.push_back(
+        {group, groupOpenerName(kFamily, group), groupWindowCaption(kFamily, group), groupWindowName(kFamily, group)});
   }
   page.triggerEdgeLabel = QStringLiteral("主机内开关量报警触发方式：");
   page.inputUseFrame = QStringLiteral("Frame9(4)");
@@ -66,9 +61,9 @@ AlarmWindowSpec makeWindow(int group) {
   w.group = group;
   w.groupDigit = groupDigit(group);
   w.firstInput = firstInput(group);
-  w.formName = formName(group);
+  w.formName = groupWindowName(kFamily, group);
   w.filePrefix = w.formName + QLatin1Char('_');
-  w.caption = windowCaption(group);
+  w.caption = groupWindowCaption(kFamily, group);
 
   const QString allDay = QStringLiteral("24小时全天设防");
   const QString firstNumberGroup = QStringLiteral("第1组报警号码");

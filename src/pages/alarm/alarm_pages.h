@@ -75,8 +75,6 @@ struct AlarmWindowSpec {
   QString formName;                // "Form25"
   QString filePrefix;              // "Form25_"
   QString caption;                 // "9--16路报警内容设置" (also its opener's caption)
-  int openerTopTwips = 100;        // placed at Form1.Top + 100
-  int openerLeftTwips = 1000;      //        and Form1.Left + 1000
   // The 40 stored fields: loadFields in the load order (per input Combo1,
   // Combo2, Text1, Combo3, Text2; files "Form25_Combo1(0).cck" ..),
   // saveFields in the write's save order (per input Combo1, Combo2, Text1,

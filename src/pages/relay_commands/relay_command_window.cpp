@@ -1,6 +1,7 @@
 #include "pages/relay_commands/relay_command_window.h"
 
 #include "pages/relay_commands/relay_command_frame.h"
+#include "store/group_windows_table.h"
 #include "store/main_window_fields.h"
 
 #include <array>
@@ -48,15 +49,9 @@ QString defaultOffText(int relay) { return QStringLiteral("关闭第%1路").arg(
 QString onRowCaption(int relay) { return QStringLiteral("打开第%1路继电器：").arg(relay); }
 QString offRowCaption(int relay) { return QStringLiteral("关闭第%1路继电器：").arg(relay); }
 
-QString groupCaption(int group) {
-  const int first = firstRelayOfGroup(group);
-  return QStringLiteral("%1--%2路继电器设置").arg(first).arg(first + kRelaysPerGroup - 1);
-}
-
 namespace {
 
 struct GroupConstants {
-  const char* opener;   // Form1's opener button
   int clientHeightTwips;
   RememberForm readWriteBookkeeping;
 };
@@ -64,24 +59,24 @@ struct GroupConstants {
 // Groups 2..8. The client heights of Form4 .. Form6 are not given by the
 // design; they take Form8's.
 constexpr std::array<GroupConstants, 7> kGroups{{
-    {"Command4", 8055, RememberForm::Full},
-    {"Command9", 8055, RememberForm::Full},
-    {"Command65", 8055, RememberForm::FirstStepOnly},
-    {"Command66", 8025, RememberForm::FirstStepOnly},
-    {"Command67", 8055, RememberForm::FirstStepOnly},
-    {"Command68", 8070, RememberForm::FirstStepOnly},
-    {"Command69", 8085, RememberForm::Full},
+    {8055, RememberForm::Full},
+    {8055, RememberForm::Full},
+    {8055, RememberForm::FirstStepOnly},
+    {8025, RememberForm::FirstStepOnly},
+    {8055, RememberForm::FirstStepOnly},
+    {8070, RememberForm::FirstStepOnly},
+    {8085, RememberForm::Full},
 }};
 
 RelayCommandWindowSpec makeWindowSpec(int group) {
   const GroupConstants& constants = kGroups[group - 2];
   RelayCommandWindowSpec windowSpec;
   windowSpec.group = group;
-  windowSpec.formName = QStringLiteral("Form") + QString::number(group + 2);
+  windowSpec.formName = groupWindowName(GroupFamily::RelayCommands, group);
   windowSpec.groupDigit = relayGroupDigit(group);
   windowSpec.firstRelay = firstRelayOfGroup(group);
-  windowSpec.caption = groupCaption(group);
-  windowSpec.openerButton = QString::fromLatin1(constants.opener);
+  windowSpec.caption = groupWindowCaption(GroupFamily::RelayCommands, group);
+  windowSpec.openerButton = groupOpenerName(GroupFamily::RelayCommands, group);
   windowSpec.readWriteBookkeeping = constants.readWriteBookkeeping;
   windowSpec.clientHeightTwips = constants.clientHeightTwips;
 

@@ -22,7 +22,6 @@ QString defaultOnText(int relay);    // "打开第9路"
 QString defaultOffText(int relay);   // "关闭第9路"
 QString onRowCaption(int relay);     // "打开第9路继电器："
 QString offRowCaption(int relay);    // "关闭第9路继电器："
-QString groupCaption(int group);     // "9--16路继电器设置" (2..8)
 
 extern const QString kCommandTextColumn;   // "短信或微信遥控指令"
 extern const QString kInterlockColumn;     // "互锁集合"

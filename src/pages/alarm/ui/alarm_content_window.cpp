@@ -86,11 +86,4 @@ QWidget* AlarmContentDesign::createWindow(int group, FieldModel& model, AppConte
   return new AlarmContentWindow(group, model, ctx);
 }
 
-QString AlarmContentDesign::caption(int group) const { return alarmWindowSpec(group).caption; }
-
-TwipsOffset AlarmContentDesign::offset() const {
-  const AlarmWindowSpec& windowSpec = alarmWindowSpec(2);
-  return {static_cast<double>(windowSpec.openerTopTwips), static_cast<double>(windowSpec.openerLeftTwips)};
-}
-
 }  // namespace rtu::alarm

@@ -46,8 +46,6 @@ class AlarmContentDesign : public GroupWindowDesign {
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
-  QString caption(int group) const override;
-  TwipsOffset offset() const override;
 };
 
 }  // namespace rtu::alarm

@@ -93,9 +93,4 @@ QWidget* RelayCommandWindowDesign::createWindow(int group, FieldModel& model, Ap
   return new RelayCommandWindow(group, model, ctx);
 }
 
-QString RelayCommandWindowDesign::caption(int group) const {
-  const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(group);
-  return windowSpec ? windowSpec->caption : GroupWindowDesign::caption(group);
-}
-
 }  // namespace rtu::relay

@@ -48,7 +48,6 @@ class RelayCommandWindowDesign : public GroupWindowDesign {
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
-  QString caption(int group) const override;
 };
 
 }  // namespace rtu::relay
