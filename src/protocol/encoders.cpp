@@ -41,32 +41,43 @@ bool writeAt(Bytes& buffer, int at, const Range& bytes) {
 
 }  // namespace
 
-bool encodePackedNumber16(Bytes& buffer, int at, const QString& text) {
-  const QString cells = text.left(32);
+namespace {
+
+// Where the digits of a PackedNumber16 text start, how many the field holds,
+// and its type code; the text is already cut to its 32 cells.
+struct PackedLayout {
   std::uint8_t typeCode = 0xFF;
   int digitsFrom = 0;
   int maxDigits = 0;
-  if (!cells.isEmpty()) {
-    const bool qq = cells.size() >= 3 && (cells.startsWith(QLatin1String("QQ")) || cells.startsWith(QLatin1String("qq"))) &&
-                    isColon(cells[2]);
-    if (cells.startsWith(QLatin1String("000"))) {
-      typeCode = 0x00, digitsFrom = 3, maxDigits = 29;
-    } else if (qq) {
-      typeCode = 0xCC, digitsFrom = 3, maxDigits = 29;
-    } else if (cells.startsWith(u'+')) {
-      typeCode = 0x91, digitsFrom = 1, maxDigits = 30;
-    } else if (cells.startsWith(QLatin1String("*+"))) {
-      typeCode = 0x2B, digitsFrom = 2, maxDigits = 29;
-    } else if (cells.startsWith(u'*')) {
-      typeCode = 0x2A, digitsFrom = 1, maxDigits = 30;
-    } else {
-      typeCode = 0x81, digitsFrom = 0, maxDigits = 30;
-    }
-  }
+};
+
+PackedLayout packedLayout(const QString& cells) {
+  if (cells.isEmpty()) return {};
+  const bool qq = cells.size() >= 3 && (cells.startsWith(QLatin1String("QQ")) || cells.startsWith(QLatin1String("qq"))) &&
+                  isColon(cells[2]);
+  if (cells.startsWith(QLatin1String("000"))) return {0x00, 3, 29};
+  if (qq) return {0xCC, 3, 29};
+  if (cells.startsWith(u'+')) return {0x91, 1, 30};
+  if (cells.startsWith(QLatin1String("*+"))) return {0x2B, 2, 29};
+  if (cells.startsWith(u'*')) return {0x2A, 1, 30};
+  return {0x81, 0, 30};
+}
+
+// The digit places a PackedNumber16 text sends.
+QString packedDigits(const QString& text, PackedLayout& layout) {
+  const QString cells = text.left(32);
+  layout = packedLayout(cells);
+  return cells.mid(layout.digitsFrom, layout.maxDigits);
+}
+
+}  // namespace
+
+bool encodePackedNumber16(Bytes& buffer, int at, const QString& text) {
+  PackedLayout layout;
+  const QString digits = packedDigits(text, layout);
   std::array<std::uint8_t, 16> field;
   field.fill(0xFF);
-  field[0] = typeCode;
-  const QString digits = cells.mid(digitsFrom, maxDigits);
+  field[0] = layout.typeCode;
   for (int i = 0; i < digits.size(); ++i) {
     const int v = hexValue(digits[i]);
     if (v < 0) return false;
@@ -74,6 +85,12 @@ bool encodePackedNumber16(Bytes& buffer, int at, const QString& text) {
     b = i % 2 == 0 ? static_cast<std::uint8_t>(v << 4 | 0x0F) : static_cast<std::uint8_t>((b & 0xF0) | v);
   }
   return writeAt(buffer, at, field);
+}
+
+bool packedNumber16IsDecimal(const QString& text) {
+  PackedLayout layout;
+  const QString digits = packedDigits(text, layout);
+  return std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
 }
 
 bool encodeTimeList(Bytes& buffer, int at, const QString& text) {
@@ -104,6 +121,44 @@ bool encodeTimeList(Bytes& buffer, int at, const QString& text) {
     p += length + 1;
   }
   return writeAt(buffer, at, entries);
+}
+
+std::optional<std::int32_t> roundedWholeNumber(const QString& text) {
+  const auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\t'; };
+  const auto isDigit = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+  qsizetype from = 0;
+  qsizetype to = text.size();
+  while (from < to && isBlank(text[from])) ++from;
+  while (to > from && isBlank(text[to - 1])) --to;
+  bool negative = false;
+  if (from < to && (text[from] == u'+' || text[from] == u'-')) negative = text[from++] == u'-';
+
+  // The whole part, kept while it can still be in range (|value| <= 2^31).
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  std::int64_t whole = 0;
+  bool anyDigit = false;
+  qsizetype i = from;
+  for (; i < to && isDigit(text[i]); ++i) {
+    anyDigit = true;
+    whole = std::min(whole * 10 + (text[i].unicode() - u'0'), kLimit + 1);
+  }
+  // The fraction: only whether it is below, at or above one half matters.
+  int half = -1;  // -1 below, 0 exactly a half, 1 above
+  if (i < to && text[i] == u'.') {
+    ++i;
+    const qsizetype fractionFrom = i;
+    for (; i < to && isDigit(text[i]); ++i) anyDigit = true;
+    if (i > fractionFrom) {
+      const int first = text[fractionFrom].unicode() - u'0';
+      const bool restZero = std::all_of(text.begin() + fractionFrom + 1, text.begin() + i, [](QChar ch) { return ch == u'0'; });
+      half = first > 5 || (first == 5 && !restZero) ? 1 : first == 5 ? 0 : -1;
+    }
+  }
+  if (!anyDigit || i != to) return std::nullopt;
+  if (half > 0 || (half == 0 && whole % 2 == 1)) ++whole;
+  const std::int64_t value = negative ? -whole : whole;
+  if (value < -kLimit || value > kLimit - 1) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace rtu

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace rtu {
 
 // Both encoders take decimal digits (and the hexadecimal letters A to F,
@@ -15,7 +18,22 @@ namespace rtu {
 // PackedNumber16 at buffer[at .. at+15]; all 16 bytes written.
 bool encodePackedNumber16(Bytes& buffer, int at, const QString& text);
 
+// Whether every digit place that encodePackedNumber16 would send holds a
+// decimal digit (the prefix aside; characters cut off by the field's length
+// are not looked at). The pages that write a phone number or network ID
+// refuse a number that fails this: a hexadecimal letter would be packed as
+// it stands, and an "F" ends the number when it is read back.
+bool packedNumber16IsDecimal(const QString& text);
+
 // TimeSlot entries at buffer[at ..]; bytes of entries not written are left.
 bool encodeTimeList(Bytes& buffer, int at, const QString& text);
+
+// The number rule of the delay, interval and hold-time boxes: blanks (spaces
+// or tabs) before and after, an optional sign, then digits with an optional
+// fraction (".5" and "5." too). The value is rounded to the nearest whole
+// number, a half to the even neighbour (0.5, 1.5 and 2.5 give 0, 2 and 2).
+// nullopt when the text is not such a number or the rounded value lies
+// outside the signed 32-bit range. Callers clamp to their field's range.
+std::optional<std::int32_t> roundedWholeNumber(const QString& text);
 
 }  // namespace rtu

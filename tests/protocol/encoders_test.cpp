@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rtu {
 namespace {
 
@@ -72,6 +74,35 @@ TEST(PackedNumber16, PrefixesThatMatchNoRuleArePlainNumbers) {
                               QStringLiteral("12G"), QStringLiteral("电话")}) {
     EXPECT_EQ(packed16(text), "refused") << text.toStdString();
   }
+}
+
+TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
+  struct Case {
+    QString text;
+    bool decimal;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"13912345678", true},
+      {"000123", true},
+      {QStringLiteral("QQ：12345"), true},
+      {"qq:1", true},
+      {"+86139", true},
+      {"*+123", true},
+      {"000", true},
+      {"12ab", false},        // the encoder packs it, a page must not send it
+      {"139F", false},        // an F would end the number on read-back
+      {"000F12", false},
+      {"+ 86", false},
+      {"Qq:123", false},      // no prefix: "Q" stands in a digit place
+      {QStringLiteral("１２３"), false},  // full-width digits are no decimal digits here
+      // Digit places past the field's length are cut, never looked at.
+      {QString(30, u'1') + "x", true},
+      {QString(31, u'1') + "x", true},
+      {"000" + QString(29, u'2') + "x", true},
+      {QString(29, u'1') + "x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(packedNumber16IsDecimal(c.text), c.decimal) << c.text.toStdString();
 }
 
 TEST(PackedNumber16, RefusesAFieldOutsideTheBuffer) {
@@ -163,6 +194,61 @@ TEST(TimeList, ReadsBackInItsOwnForm) {
   ReplyReader r(buffer, 0);
   EXPECT_EQ(r.readTimeList(), "D08:00,09:00,");
   EXPECT_EQ(r.index(), 6);
+}
+
+TEST(RoundedWholeNumber, FollowsTheNumberRule) {
+  struct Case {
+    QString text;
+    std::optional<std::int32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"7", 7},
+      {" 7 ", 7},
+      {"\t7\t", 7},
+      {"007", 7},
+      {"+12", 12},
+      {"-5", -5},
+      {"0.5", 0},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.50001", 3},
+      {"2.49999", 2},
+      {"2.500", 2},
+      {".5", 0},
+      {".6", 1},
+      {"5.", 5},
+      {"-.5", 0},
+      {"65531", 65531},
+      {"2147483647", 2147483647},
+      {"2147483647.4", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"-2147483648.5", std::numeric_limits<std::int32_t>::min()},  // a half to the even neighbour
+      {"0000000000000000000000012", 12},
+      // Not numbers, or out of range.
+      {"2147483647.5", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"1 2", std::nullopt},
+      {"1,5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"abc", std::nullopt},
+      {"12a", std::nullopt},
+      {"1e3", std::nullopt},
+      {"0x10", std::nullopt},
+      {"+-1", std::nullopt},
+      {"- 1", std::nullopt},
+      {QStringLiteral("１２"), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(roundedWholeNumber(c.text), c.value) << c.text.toStdString();
 }
 
 }  // namespace
