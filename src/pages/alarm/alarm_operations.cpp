@@ -17,19 +17,11 @@ OperationSpec alarmReadOperation(int group) {
 
 OperationSpec alarmWriteOperation(int group, const FieldModel& model, SaveFields save,
                                   std::function<bool()> windowClosed) {
-  const FieldTable fields = alarmSavedFields(group);
-  // The values the frame was built from, for a window closed during the wait.
-  auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
-  FrameFunction frame = [group, &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
-    *atBuild = snapshotFields(fields, model);
-    return buildAlarmContentFrame(unitId, group, model);
+  ModelFrameFunction frame = [group](const QString& unitId, const FieldModel& values) -> BuiltFrame {
+    return buildAlarmContentFrame(unitId, group, values);
   };
-  auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
-    if (!save) return;
-    const bool useSnapshot = windowClosed && *atBuild && windowClosed();
-    save(fields, useSnapshot ? **atBuild : model);
-  };
-  return pageWriteOperation(std::move(frame), std::move(saveFields), alarmHintLine(group));
+  return modelWriteOperation(std::move(frame), model, alarmSavedFields(group), std::move(save), std::move(windowClosed),
+                             alarmHintLine(group));
 }
 
 OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {

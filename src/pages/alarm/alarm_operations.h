@@ -23,7 +23,7 @@ namespace rtu::alarm {
 OperationSpec alarmReadOperation(int group);
 
 // Saves `fields` from `values` (the window passes FieldStore::saveFields).
-using SaveFields = std::function<void(const FieldTable& fields, const FieldModel& values)>;
+using SaveFields = rtu::SaveFields;
 
 // "写入本页设置" (Command7 on the main page, Command3 in a window): the
 // AlarmContentFrame built from `model` when the transaction builds its

@@ -3,6 +3,8 @@
 #include "protocol/dispatch.h"
 #include "protocol/frame.h"
 
+#include <memory>
+
 namespace rtu {
 
 BuiltFrame::BuiltFrame(std::optional<Bytes> bytes) : bytes_(std::move(bytes)) {}
@@ -58,6 +60,23 @@ OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> save
   OperationSpec opSpec = commandOperation(std::move(frame), hint, bookkeeping);
   opSpec.savePageFields = std::move(savePageFields);
   return opSpec;
+}
+
+OperationSpec modelWriteOperation(ModelFrameFunction frame, const FieldModel& model, FieldTable fields, SaveFields save,
+                                  std::function<bool()> windowClosed, HintLine hint) {
+  // The values the frame was built from, for a window closed during the wait.
+  auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
+  FrameFunction build = [frame = std::move(frame), &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
+    *atBuild = std::make_unique<FieldModel>();
+    for (const FieldSpec& field : fields) (*atBuild)->setValue(field.control, model.value(field.control));
+    return frame ? frame(unitId, model) : BuiltFrame(std::optional<Bytes>());
+  };
+  auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
+    if (!save) return;
+    const bool useSnapshot = windowClosed && *atBuild && windowClosed();
+    save(fields, useSnapshot ? **atBuild : model);
+  };
+  return pageWriteOperation(std::move(build), std::move(saveFields), hint);
 }
 
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "store/field_spec.h"
 #include "store/unit_ids.h"  // RememberForm: the unit-ID bookkeeping at the end
 
 #include <QString>
@@ -120,6 +121,20 @@ OperationSpec versionReadOperation();
 OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields,
                                  HintLine hint = HintLine::MainWindow,
                                  RememberForm bookkeeping = RememberForm::Full);
+
+// Saves `fields` from `values` (a page passes FieldStore::saveFields).
+using SaveFields = std::function<void(const FieldTable& fields, const FieldModel& values)>;
+// Builds a page's frame from the values of its model.
+using ModelFrameFunction = std::function<BuiltFrame(const QString& unitId, const FieldModel& model)>;
+
+// The page write of the values in `model` (the main window's page or a group
+// window): `frame` packs the model when the transaction builds the frame;
+// last on every path `fields` are saved by `save` as the model holds them
+// then, or, when windowClosed() says the model's window was closed while the
+// write waited, as they stood when the frame was built. The rest as
+// pageWriteOperation. `model` must live until the operation has run.
+OperationSpec modelWriteOperation(ModelFrameFunction frame, const FieldModel& model, FieldTable fields, SaveFields save,
+                                  std::function<bool()> windowClosed = {}, HintLine hint = HintLine::MainWindow);
 
 // A write-kind command that saves no fields (the clock setting, the
 // air-conditioner learning, the sensor pairing): as pageWriteOperation
