@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace rtu {
 
 // The four kinds of group window, each with one window per ChannelGroup 2 to 8.
@@ -31,5 +33,19 @@ struct TwipsOffset {
   double left = 0;
 };
 TwipsOffset groupWindowOffset(GroupFamily family);
+
+// One value for each window group 2 to 8, made by make(group) on the first
+// call from a place (each call site keeps its own table); nullptr for any
+// other group.
+template <typename T, typename Make>
+const T* perWindowGroup(int group, Make make) {
+  static const std::array<T, kLastWindowGroup - kFirstWindowGroup + 1> values = [&make] {
+    std::array<T, kLastWindowGroup - kFirstWindowGroup + 1> all;
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) all[g - kFirstWindowGroup] = make(g);
+    return all;
+  }();
+  if (group < kFirstWindowGroup || group > kLastWindowGroup) return nullptr;
+  return &values[group - kFirstWindowGroup];
+}
 
 }  // namespace rtu

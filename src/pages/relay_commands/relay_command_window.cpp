@@ -97,13 +97,7 @@ RelayCommandWindowSpec makeWindowSpec(int group) {
 }  // namespace
 
 const RelayCommandWindowSpec* relayCommandWindowSpec(int group) {
-  static const std::array<RelayCommandWindowSpec, 7> specs = [] {
-    std::array<RelayCommandWindowSpec, 7> all;
-    for (int g = 2; g <= kRelayGroupCount; ++g) all[g - 2] = makeWindowSpec(g);
-    return all;
-  }();
-  if (group < 2 || group > kRelayGroupCount) return nullptr;
-  return &specs[group - 2];
+  return perWindowGroup<RelayCommandWindowSpec>(group, makeWindowSpec);
 }
 
 }  // namespace rtu::relay
