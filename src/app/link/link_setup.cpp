@@ -1,6 +1,7 @@
 #include "app/link/link_setup.h"
 
 #include "app/shell/app_context.h"
+#include "app/shell/window_guard.h"
 
 #include <QAbstractButton>
 
@@ -46,6 +47,17 @@ void connectLinkButtons(QWidget* frame, AppContext& ctx) {
   onClick(frame, "Command40", [&ctx](QAbstractButton*) {
     if (ctx.link) ctx.link->clickConnectButton();
   });
+}
+
+bool runPageWrite(AppContext& ctx, QAbstractButton* button, const PageWriteMaker& make) {
+  if (!ctx.transactions || !make) return false;
+  QWidget* window = button ? button->window() : nullptr;
+  WindowOperation guard(window);
+  std::function<bool()> windowClosed;
+  if (window) windowClosed = [&guard] { return guard.windowClosed(); };
+  FieldStore& store = ctx.store;
+  SaveFields save = [&store](const FieldTable& fields, const FieldModel& values) { store.saveFields(fields, values); };
+  return ctx.transactions->run(make(std::move(save), std::move(windowClosed)), button);
 }
 
 InstalledLink::InstalledLink(AppContext& ctx, LinkTimings timings)

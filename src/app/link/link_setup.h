@@ -3,8 +3,10 @@
 #include "app/link/server_link.h"
 #include "app/link/transaction_runner.h"
 
+#include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QWidget;
 
 namespace rtu {
@@ -46,6 +48,14 @@ class InstalledLink {
   std::unique_ptr<ServerLink> link_;
   std::unique_ptr<TransactionRunner> runner_;
 };
+
+// A page write started by `button`, run through ctx.transactions: `make`
+// describes it, given the saving of its fields into ctx.store and a test of
+// whether the button's window was closed while the write waited (that window
+// and the models it owns are kept until the write has ended). False when no
+// runner exists or another operation still waits.
+using PageWriteMaker = std::function<OperationSpec(SaveFields save, std::function<bool()> windowClosed)>;
+bool runPageWrite(AppContext& ctx, QAbstractButton* button, const PageWriteMaker& make);
 
 // Connects the link buttons found in `frame` (a page container of the main
 // window, named "Frame1" ..) to ctx.link and ctx.transactions, as above;
