@@ -12,6 +12,7 @@
 #include "pages/alarm/alarm_test_support.h"
 #include "pages/alarm/ui/alarm_content_window.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/page_fixture.h"
 #include "pages/write_recorder.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -42,38 +43,14 @@ using test::slice;
 
 QString hexOf(const Bytes& bytes) { return QString::fromStdString(rtu::test::hexText(bytes)); }
 
-const QString kNotConnectedMessage = QStringLiteral("设置软件还没连接到网络！");
-
 using rtu::test::lowerNames;
-using rtu::test::WriteRecorder;
 
 // One test's program (the shared program fixture with the alarm pages
 // registered), a unit ID already in the history, and the field files written
 // recorded in order.
-class AlarmUiTest : public rtu::test::ProgramFixture {
+class AlarmUiTest : public rtu::test::PageFixture {
  protected:
   void registerPages(AppContext& c) override { registerAlarmPages(c); }
-
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure()) return;
-    recorder = std::make_unique<WriteRecorder>(ctx->store.folder());
-    ASSERT_TRUE(recorder->ok());
-    useUnitId(QStringLiteral("123456789"));
-  }
-
-  void TearDown() override {
-    recorder.reset();
-    ProgramFixture::TearDown();
-  }
-
-  // A unit ID already in the history: an operation then writes only "Combo1.cck".
-  void useUnitId(const QString& id) {
-    setUnitId(id);
-    ctx->rememberUnitId(RememberForm::Full);
-    recorder->take();
-    clearTraffic();
-  }
 
   QWidget* page() const { return form1->frame(QStringLiteral("Frame17")); }
 
@@ -81,40 +58,9 @@ class AlarmUiTest : public rtu::test::ProgramFixture {
     button(page(), groupOpenerName(GroupFamily::AlarmContents, group))->click();
     return ctx->groups.window(GroupFamily::AlarmContents, group);
   }
-
-  std::unique_ptr<WriteRecorder> recorder;
 };
 
-// How a device operation ends.
-enum class Outcome { Accepted, Returned, TimedOut, NotConnected, NoUnitId };
-
-const char* name(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Accepted: return "accepted";
-    case Outcome::Returned: return "returned";
-    case Outcome::TimedOut: return "timed out";
-    case Outcome::NotConnected: return "not connected";
-    case Outcome::NoUnitId: return "no unit ID";
-  }
-  return "";
-}
-
-// The message an outcome shows, "" for none.
-struct Expected {
-  QString title;
-  QString textStart;
-};
-
-Expected expectedMessage(Outcome outcome, FailureKind kind, HintLine hint) {
-  switch (outcome) {
-    case Outcome::Accepted: return {};
-    case Outcome::Returned: return {QStringLiteral("操作指令被系统退回！"), QStringLiteral("指令被退回")};
-    case Outcome::TimedOut: return {linkFailureTitle(kind), linkFailureText(kind, hint)};
-    case Outcome::NotConnected: return {QStringLiteral("网络通信出错！"), kNotConnectedMessage};
-    case Outcome::NoUnitId: return {QStringLiteral("系统出错！"), QStringLiteral("写入参数的设备网络身份ID号不能为空！")};
-  }
-  return {};
-}
+using rtu::test::Outcome;
 
 // A pairing does not refuse an empty unit ID; reads and writes do.
 constexpr Outcome kOutcomes[] = {Outcome::Accepted, Outcome::Returned, Outcome::TimedOut, Outcome::NotConnected};
@@ -124,60 +70,7 @@ constexpr Outcome kWriteOutcomes[] = {Outcome::Accepted, Outcome::Returned, Outc
 constexpr Outcome kAcceptedLast[] = {Outcome::NotConnected, Outcome::NoUnitId, Outcome::Returned, Outcome::TimedOut,
                                      Outcome::Accepted};
 
-// The outcomes in which nothing is sent.
-bool refused(Outcome outcome) { return outcome == Outcome::NotConnected || outcome == Outcome::NoUnitId; }
-
-class AlarmOperationTest : public AlarmUiTest {
- protected:
-  void prepare(Outcome outcome, FakeServer::Answer accepted = FakeServer::accepted()) {
-    setPollSleepMs(5);
-    ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kConnected));
-    switch (outcome) {
-      case Outcome::Accepted: server.answerNext(std::move(accepted)); break;
-      case Outcome::Returned: server.answerNext(FakeServer::returned(QStringLiteral("指令被退回"))); break;
-      case Outcome::TimedOut:
-        server.answerNext(FakeServer::nothing());
-        setPollSleepMs(0);
-        break;
-      case Outcome::NotConnected:
-        ctx->main.setText(QLatin1String(link::kConnectionCaption), QString::fromUtf8(link::kNotConnected));
-        break;
-      case Outcome::NoUnitId:
-        setUnitId(QString());
-        // The first start's empty entry: the bookkeeping writes only "Combo1.cck".
-        EXPECT_TRUE(ctx->unitIds.entries().contains(QString()));
-        break;
-    }
-  }
-
-  // The one command the operation sent; nothing when it was refused.
-  std::optional<Bytes> sentCommand(Outcome outcome) const {
-    const QStringList sent = commandsHex();
-    if (refused(outcome)) {
-      EXPECT_TRUE(sent.isEmpty());
-      return std::nullopt;
-    }
-    EXPECT_EQ(sent.size(), 1);
-    if (sent.size() != 1) return std::nullopt;
-    return rtu::test::hex(sent[0].toStdString());
-  }
-
-  void expectMessage(Outcome outcome, FailureKind kind, HintLine hint) {
-    const Expected expected = expectedMessage(outcome, kind, hint);
-    if (expected.title.isEmpty()) {
-      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
-      return;
-    }
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, expected.title);
-    EXPECT_EQ(messages[0].text, expected.textStart);
-    if (outcome == Outcome::TimedOut) {
-      ASSERT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, 2000)) << "a login follows a time-out";
-    } else {
-      EXPECT_EQ(logins(), 0);
-    }
-  }
-};
+using AlarmOperationTest = AlarmUiTest;
 
 // ---------------------------------------------------------------------------
 // The main window's page
@@ -305,7 +198,7 @@ TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commandsHex(), refused(outcome) ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), nothingSent(outcome) ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::MainWindow);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"}) << "a read saves no field";
     if (outcome != Outcome::Accepted) {
@@ -473,7 +366,7 @@ TEST_F(AlarmOperationTest, AWindowReadIsFilledByTheReplyOfItsGroup) {
     read->click();
 
     EXPECT_TRUE(read->isEnabled());
-    EXPECT_EQ(commandsHex(), refused(outcome) ? QStringList{} : request);
+    EXPECT_EQ(commandsHex(), nothingSent(outcome) ? QStringList{} : request);
     expectMessage(outcome, FailureKind::Read, HintLine::RtuGprs);
     EXPECT_EQ(recorder->take(), QStringList{"combo1.cck"});
     const bool filled = outcome == Outcome::Accepted;
