@@ -282,29 +282,6 @@ void relayCommandPage(QWidget* frame, AppContext& ctx) {
             {kPrevious("Command17"), kNext("Command18")});
 }
 
-// " 定时设置 ": the switching times of relays 1 to 8.
-void relayTimerPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  QGridLayout* g = p.grid();
-  for (int n = 1; n <= 8; ++n) {
-    const QString on = n < 8 ? indexed(QStringLiteral("Text%1").arg(2 * n + 3), 1) : QStringLiteral("Text19(2)");
-    const QString off = indexed(QStringLiteral("Text%1").arg(2 * n + 4), 1);
-    p.row(g, 2 * n - 2, u8("第%1路继电器定时打开的时间：").arg(n), on);
-    p.row(g, 2 * n - 1, u8("第%1路继电器定时关闭的时间：").arg(n), off);
-  }
-  p.row(g, 16, u8("定时测量13路A/D转换模拟量："), QStringLiteral("Text20(2)"));
-  g->setColumnStretch(1, 1);
-  auto* report = p.grid();
-  QWidget* number = p.field(QStringLiteral("Text19(1)"));
-  report->addWidget(makeCaption(frame, u8("当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息："), number), 0, 0);
-  report->addWidget(number, 1, 0);
-  p.stretch();
-  p.openers(GroupFamily::RelayTimers);
-
-  p.buttons({kRead("Command38"), {"Command3", "立即写入本页设置"}, {"Command5", "校准本机时钟"}},
-            {kPrevious("Command19"), kNext("Command20")});
-}
-
 // " 输出设置 ": output mode and delay of relays 1 to 8, serial output flags.
 void relayOutputPage(QWidget* frame, AppContext& ctx) {
   Page p(frame, ctx);
@@ -537,7 +514,7 @@ void distributedAnalogPage(QWidget* frame, AppContext& ctx) {
 PageBuilder defaultPageBuilder(const QString& frameName) {
   static const QHash<QString, PageBuilder> builders = {
       {QStringLiteral("Frame1"), connectionPage},     {QStringLiteral("Frame4"), networkSettingsPage},
-      {QStringLiteral("Frame2"), relayCommandPage},   {QStringLiteral("Frame3"), relayTimerPage},
+      {QStringLiteral("Frame2"), relayCommandPage},
       {QStringLiteral("Frame5"), relayOutputPage},    {QStringLiteral("Frame18"), airConditionerPage},
       {QStringLiteral("Frame7"), alarmNumbersPage},   {QStringLiteral("Frame17"), alarmContentPage},
       {QStringLiteral("Frame6"), analogPage},         {QStringLiteral("Frame8"), distributedAnalogPage},

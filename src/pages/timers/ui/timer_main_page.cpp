@@ -1,0 +1,142 @@
+#include "pages/timers/ui/timer_main_page.h"
+
+#include "app/shell/page_kit.h"
+#include "app/shell/twips.h"
+#include "pages/timers/timer_frame.h"
+#include "pages/timers/timer_pages.h"
+#include "pages/timers/ui/timer_actions.h"
+#include "pages/timers/ui/timer_window.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rtu::timers {
+namespace {
+
+// Image7(7): a small clock face, 480 by 480 twips, at the top of the page.
+QLabel* makeClockPicture(QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setObjectName(main_page::kPicture);
+  const int side = twipsToPixelsX(480, parent);
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF face(1.5, 1.5, side - 3.0, side - 3.0);
+  painter.setPen(QPen(QColor(0, 64, 160), 2));
+  painter.setBrush(QColor(235, 242, 255));
+  painter.drawEllipse(face);
+  const QPointF centre = face.center();
+  painter.setPen(QPen(QColor(0, 64, 160), 2, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(centre, centre + QPointF(0, -side * 0.32));
+  painter.drawLine(centre, centre + QPointF(side * 0.24, 0));
+  painter.end();
+  picture->setPixmap(pixmap);
+  picture->setFixedSize(side, side);
+  return picture;
+}
+
+// Label1(41), Text19(1) and Label4(1) in their grey rectangle.
+QFrame* makeReportNumberBox(QWidget* parent, FieldModel& model) {
+  auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("ReportNumberBox"));
+  box->setStyleSheet(QStringLiteral("QFrame#ReportNumberBox { border: 1px solid #a0a0a0; }"));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(10, 8, 10, 8);
+  layout->setSpacing(4);
+  QLineEdit* number = makeLineEdit(box, kReportNumberControl, &model);
+  number->setMinimumWidth(twipsToPixelsX(2625, parent));
+  QLabel* caption = makeCaption(box, kReportNumberCaption, number, main_page::kReportNumberLabel);
+  caption->setWordWrap(true);
+  layout->addWidget(caption);
+  layout->addWidget(number, 0, Qt::AlignLeft);
+  layout->addWidget(makeCaption(box, main_page::kNumberNote, nullptr, main_page::kNumberNoteLabel));
+  return box;
+}
+
+}  // namespace
+
+void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock) {
+  FieldModel& model = ctx.main;
+  auto* outer = new QVBoxLayout(frame);
+  outer->setContentsMargins(12, 8, 12, 10);
+  outer->setSpacing(8);
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(14);
+
+  // The sixteen lists in frame order, then the measuring times.
+  auto* lists = new QGridLayout;
+  lists->setHorizontalSpacing(8);
+  lists->setVerticalSpacing(5);
+  lists->addWidget(makeClockPicture(frame), 0, 0, Qt::AlignLeft);
+  for (int k = 0; k < kListsPerGroup; ++k) {
+    QLineEdit* box = makeLineEdit(frame, timeListControl(1, k), &model);
+    box->setMinimumWidth(twipsToPixelsX(6000, frame));
+    lists->addWidget(makeCaption(frame, timeListCaption(1, k), box, main_page::timeListLabel(k)), k + 1, 0);
+    lists->addWidget(box, k + 1, 1);
+  }
+  QLineEdit* measuring = makeLineEdit(frame, kMeasuringTimesControl, &model);
+  lists->addWidget(makeCaption(frame, kMeasuringTimesCaption, measuring, main_page::kMeasuringTimesLabel),
+                   kListsPerGroup + 1, 0);
+  lists->addWidget(measuring, kListsPerGroup + 1, 1);
+  lists->setColumnStretch(1, 1);
+  body->addLayout(lists, 1);
+
+  // The openers of Form11 .. Form17; the main window connects them to the
+  // group-window registry.
+  auto* openers = new QVBoxLayout;
+  openers->setSpacing(12);
+  openers->addSpacing(twipsToPixelsY(480, frame));
+  for (int g = 2; g <= kTimerGroupCount; ++g) {
+    const RelayTimerWindowSpec* windowSpec = relayTimerWindowSpec(g);
+    QPushButton* opener = makeButton(frame, windowSpec->openerButton, windowSpec->caption);
+    opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
+    openers->addWidget(opener);
+  }
+  openers->addStretch(1);
+  body->addLayout(openers);
+  outer->addLayout(body, 1);
+
+  // Under them: the report number in its rectangle, the note on the time
+  // format, and the buttons.
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(14);
+  bottom->addWidget(makeReportNumberBox(frame, model), 0, Qt::AlignTop);
+  QLabel* note = makeTimeNote(frame, main_page::kTimeNoteLabel, main_page::kTimeNote);
+  note->setMinimumWidth(twipsToPixelsX(4305, frame));
+  bottom->addWidget(note, 1, Qt::AlignTop);
+
+  auto* buttons = new QGridLayout;
+  buttons->setHorizontalSpacing(8);
+  buttons->setVerticalSpacing(10);
+  QPushButton* clockButton = makeButton(frame, main_page::kClockButton, main_page::kClockCaption);
+  QPushButton* read = makeButton(frame, main_page::kReadButton, kReadButtonCaption);
+  QPushButton* write = makeButton(frame, main_page::kWriteButton, main_page::kWriteCaption);
+  buttons->addWidget(clockButton, 0, 0);
+  buttons->addWidget(read, 0, 1);
+  buttons->addWidget(write, 0, 2);
+  auto* navigation = new QHBoxLayout;
+  navigation->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
+  navigation->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
+  buttons->addLayout(navigation, 1, 0, 1, 2, Qt::AlignRight);
+  auto* buttonColumn = new QVBoxLayout;
+  buttonColumn->addSpacing(twipsToPixelsY(300, frame));
+  buttonColumn->addLayout(buttons);
+  buttonColumn->addStretch(1);
+  bottom->addLayout(buttonColumn);
+  outer->addLayout(bottom);
+
+  QObject::connect(write, &QPushButton::clicked, frame, [&ctx, write] { writeTimerPage(ctx, 1, ctx.main, write); });
+  QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] { readTimerPage(ctx, 1, read); });
+  QObject::connect(clockButton, &QPushButton::clicked, frame,
+                   [&ctx, clock, clockButton] { setUnitClock(ctx, clock, clockButton); });
+}
+
+}  // namespace rtu::timers

@@ -1,0 +1,79 @@
+#include "pages/timers/ui/timer_window.h"
+
+#include "app/shell/page_kit.h"
+#include "app/shell/twips.h"
+#include "pages/timers/timer_frame.h"
+#include "pages/timers/ui/timer_actions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rtu::timers {
+
+QLabel* makeTimeNote(QWidget* parent, const QString& name, const QString& text) {
+  QLabel* note = makeCaption(parent, text, nullptr, name);
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette palette = note->palette();
+  palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  note->setPalette(palette);
+  return note;
+}
+
+RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx)
+    : QWidget(nullptr, Qt::Window), spec_(*relayTimerWindowSpec(group)), model_(model), ctx_(ctx) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(twipsToPixelsX(480, this), twipsToPixelsY(400, this), twipsToPixelsX(480, this), 12);
+  outer->setSpacing(10);
+
+  // Row r: its label, then Text1(r), 480 twips apart.
+  auto* rows = new QGridLayout;
+  rows->setHorizontalSpacing(8);
+  rows->setVerticalSpacing(twipsToPixelsY(480 - 270, this));
+  for (int r = 0; r < kListsPerGroup; ++r) {
+    QLineEdit* box = makeLineEdit(this, timeListControl(spec_.group, r), &model_);
+    box->setMinimumWidth(twipsToPixelsX(6000, this));
+    rows->addWidget(makeCaption(this, timeListCaption(spec_.group, r), box, window::rowLabel(r)), r, 0);
+    rows->addWidget(box, r, 1);
+  }
+  rows->setColumnStretch(1, 1);
+  outer->addLayout(rows);
+  outer->addStretch(1);
+
+  // The note at the bottom left, the buttons to its right.
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(twipsToPixelsX(240, this));
+  QLabel* note = makeTimeNote(this, window::kNoteLabel, window::kNote);
+  note->setMinimumWidth(twipsToPixelsX(5475, this));
+  bottom->addWidget(note, 1);
+  QPushButton* back = makeButton(this, window::kReturnButton, window::kReturnCaption);
+  QPushButton* read = makeButton(this, window::kReadButton, kReadButtonCaption);
+  QPushButton* write = makeButton(this, window::kWriteButton, window::kWriteCaption);
+  back->setMinimumSize(twipsToPixels(QSize(1455, 495), this));
+  for (QPushButton* button : {read, write}) button->setMinimumSize(twipsToPixels(QSize(1575, 495), this));
+  for (QPushButton* button : {back, read, write}) bottom->addWidget(button, 0, Qt::AlignBottom);
+  outer->addLayout(bottom);
+
+  // The return button closes the window, which the registry turns into
+  // closing it for good; the close box does the same.
+  connect(back, &QPushButton::clicked, this, &QWidget::close);
+  connect(read, &QPushButton::clicked, this, [this, read] { readTimerPage(ctx_, spec_.group, read); });
+  connect(write, &QPushButton::clicked, this, [this, write] { writeTimerPage(ctx_, spec_.group, model_, write); });
+
+  resize(twipsToPixels(QSize(spec_.clientWidthTwips, spec_.clientHeightTwips), this).expandedTo(sizeHint()));
+}
+
+void RelayTimerWindowDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {
+  if (const RelayTimerWindowSpec* windowSpec = relayTimerWindowSpec(group)) ctx.store.loadFields(windowSpec->fields, model);
+}
+
+QWidget* RelayTimerWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
+  // The registry asks for groups 2..8 only.
+  return new RelayTimerWindow(group, model, ctx);
+}
+
+}  // namespace rtu::timers
