@@ -1,5 +1,5 @@
-// The whole program, with the alarm-content and relay-command pages and their
-// reply appliers registered, under a stream of datagrams: every prefix of a
+// The whole program, with the alarm-content, relay-command and timed-control
+// pages and their reply appliers registered, under a stream of datagrams: every prefix of a
 // well-formed datagram of each kind and group, then tens of thousands of
 // seeded random datagrams, most through the dispatcher directly and a share
 // through the real UDP socket from the fake server, while between batches
@@ -24,6 +24,9 @@
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
+#include "pages/timers/timer_frame.h"
+#include "pages/timers/timer_pages.h"
+#include "pages/timers/ui/timers_ui.h"
 #include "protocol/dispatch.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -60,7 +63,7 @@ const QString kSendLog = QStringLiteral("Text21(18)");
 const QString kVersionModel = QString::fromLatin1(link::kVersionModel);
 const QString kVersionText = QString::fromLatin1(link::kVersionText);
 
-constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands};
+constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands, GroupFamily::RelayTimers};
 
 Bytes unitReply(std::uint8_t kind, const Bytes& body) { return FakeServer::unitReply(kUnitCommand, kind, body); }
 
@@ -168,6 +171,35 @@ PageReply alarmReply(int group, const QString& tag, int shift) {
   return r;
 }
 
+// A RelayTimerReply of `group` whose times carry `minute` (0..59): list k
+// holds "D<k>:<minute>" and "23:<minute>"; group 1 also a report number and
+// measuring times.
+PageReply timerReply(int group, int minute) {
+  const auto bcd = [](int n) { return static_cast<std::uint8_t>(n / 10 * 16 + n % 10); };
+  const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  PageReply r;
+  Bytes body{static_cast<std::uint8_t>('0' + group)};
+  const auto slot = [&](std::initializer_list<std::uint8_t> entries) {
+    Bytes s(48, 0xFF);
+    std::copy(entries.begin(), entries.end(), s.begin());
+    body.insert(body.end(), s.begin(), s.end());
+  };
+  if (group == 1) {
+    const Bytes number = test::hex("00 12 34 56 78 90 FF FF FF FF FF FF FF FF FF FF");
+    body.insert(body.end(), number.begin(), number.end());
+    slot({0x01, 0x06, bcd(minute)});
+    r.values[timers::kReportNumberControl] = QStringLiteral("0001234567890");
+    r.values[timers::kMeasuringTimesControl] = QStringLiteral("06:") + two(minute) + u',';
+  }
+  for (int k = 0; k < timers::kListsPerGroup; ++k) {
+    slot({0xFE, bcd(k), bcd(minute), 0x01, 0x23, bcd(minute)});
+    r.values[timers::timeListControl(group, k)] =
+        QStringLiteral("D") + two(k) + u':' + two(minute) + QStringLiteral(",23:") + two(minute) + u',';
+  }
+  r.datagram = unitReply(timers::kTimerReplyKind, body);
+  return r;
+}
+
 // A paged reply of `kind` with a GroupDigit that no page has, or of a group
 // whose data are made-up bytes: `dataBytes` after the digit.
 Bytes patternReply(std::uint8_t kind, std::uint8_t digit, int dataBytes) {
@@ -210,10 +242,13 @@ std::vector<Bytes> wellFormedDatagrams() {
                                relay::relayCommandReplyBytes(g)));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, static_cast<std::uint8_t>('0' + g),
                                alarm::kInputsPerGroup * alarm::kRecordSize + (g == 1 ? 1 : 0)));
+    out.push_back(timerReply(g, 7 * g).datagram);
+    out.push_back(patternReply(timers::kTimerReplyKind, static_cast<std::uint8_t>('0' + g), timers::timerReplyBytes(g)));
   }
   for (const std::uint8_t digit : std::initializer_list<std::uint8_t>{'0', '9', 0x00, 0xFF}) {
     out.push_back(patternReply(relay::kRelayCommandReplyKind, digit, relay::kRelayGroup1ReplyBytes));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, digit, alarm::kInputsPerGroup * alarm::kRecordSize + 1));
+    out.push_back(patternReply(timers::kTimerReplyKind, digit, timers::kTimerGroup1ReplyBytes));
   }
   out.push_back(unitReply(kVersionReply, kVersionReplyData));
   out.push_back(unitReply(kVersionTextReply, {'V', '3', '.', '6', ' ', 0xB0, 0xE6}));
@@ -236,7 +271,7 @@ class DatagramSource {
   explicit DatagramSource(std::uint32_t seed) : random_(seed) {}
 
   // 0..1200 random bytes; every other one shaped to reach the reply hooks:
-  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD1, 0xE1 or 0) and a
+  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD4, 0xD1, 0xE1 or 0) and a
   // GroupDigit '1'..'8'.
   Bytes next() {
     Bytes d(static_cast<std::size_t>(length_(random_)));
@@ -246,7 +281,7 @@ class DatagramSource {
     }
     if (shaped_ = !shaped_; shaped_ && !d.empty()) {
       static constexpr std::uint8_t kinds[] = {relay::kRelayCommandReplyKind, alarm::kAlarmContentReplyKind,
-                                               kVersionReply, kVersionTextReply, 0x00};
+                                               timers::kTimerReplyKind, kVersionReply, kVersionTextReply, 0x00};
       const std::size_t c = pick(16);
       d[0] = static_cast<std::uint8_t>(0x70 | c);
       if (c + 1 < d.size()) d[c + 1] = kinds[pick(std::size(kinds))];
@@ -272,6 +307,7 @@ class ProgramRobustness : public test::ProgramFixture {
   void registerPages(AppContext& c) override {
     alarm::registerAlarmPages(c);
     relay::registerRelayCommandPages(c);
+    timers::registerTimerPages(c);
   }
 
   void SetUp() override {
@@ -381,7 +417,7 @@ class ProgramRobustness : public test::ProgramFixture {
 
   // One step of what a user does between datagrams.
   void act(DatagramSource& random) {
-    const GroupFamily family = kFamilies[random.pick(2)];
+    const GroupFamily family = kFamilies[random.pick(std::size(kFamilies))];
     const int group = kFirstWindowGroup + static_cast<int>(random.pick(7));
     QWidget* w = ctx->groups.window(family, group);
     switch (random.pick(9)) {
@@ -419,8 +455,9 @@ class ProgramRobustness : public test::ProgramFixture {
   // then the reply the operation waits for; while it waits a user step runs
   // (it may close the very window). Every datagram has arrived when it returns.
   void runOperationDuring(const std::vector<Bytes>& datagrams, DatagramSource& random) {
-    const GroupFamily family = kFamilies[random.pick(2)];
+    const GroupFamily family = kFamilies[random.pick(std::size(kFamilies))];
     const bool alarmPage = family == GroupFamily::AlarmContents;
+    const bool timerPage = family == GroupFamily::RelayTimers;
     const int group = 1 + static_cast<int>(random.pick(8));
     const bool write = random.pick(2) == 0;
     QWidget* window = nullptr;
@@ -428,7 +465,10 @@ class ProgramRobustness : public test::ProgramFixture {
     if (group == 1) {
       window = form1->frame(groupOpenerPage(family));
       if (alarmPage) name = write ? alarm::alarmMainPage().writeButton : alarm::alarmMainPage().readButton;
+      else if (timerPage) name = write ? timers::main_page::kWriteButton : timers::main_page::kReadButton;
       else name = write ? relay::main_page::kWriteButton : relay::main_page::kReadButton;
+      // A report number read from made-up bytes may hold letters, which the timer write refuses.
+      if (timerPage) ctx->main.setText(timers::kReportNumberControl, QString());
     } else {
       opener(family, group)->click();
       window = ctx->groups.window(family, group);
@@ -437,6 +477,7 @@ class ProgramRobustness : public test::ProgramFixture {
     std::vector<Bytes> answer = datagrams;
     if (write) answer.push_back(unitReply(kWriteAccepted, {}));
     else if (alarmPage) answer.push_back(alarmReply(group, QStringLiteral("读"), 2).datagram);
+    else if (timerPage) answer.push_back(timerReply(group, 30).datagram);
     else answer.push_back(relayReply(group, QStringLiteral("读")).datagram);
     server.answerNext([this, &random, answer](const Bytes&) {
       act(random);
@@ -542,12 +583,24 @@ class ProgramRobustness : public test::ProgramFixture {
     }
   }
 
+  // A time list reads back as at most 16 entries of at most 7 characters; a
+  // report number as a prefix of at most 3 and 30 digits.
+  void expectTimerTextsFit(const FieldModel& m, int group) {
+    for (int k = 0; k < timers::kListsPerGroup; ++k) expectAtMost(m, timers::timeListControl(group, k), 16 * 7);
+    if (group == 1) {
+      expectAtMost(m, timers::kMeasuringTimesControl, 16 * 7);
+      expectAtMost(m, timers::kReportNumberControl, 3 + 30);
+    }
+  }
+
   void expectTextsFit() {
     expectAlarmTextsFit(ctx->main, 1);
     expectRelayTextsFit(ctx->main, 1);
+    expectTimerTextsFit(ctx->main, 1);
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::AlarmContents, g)) expectAlarmTextsFit(*m, g);
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayCommands, g)) expectRelayTextsFit(*m, g);
+      if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayTimers, g)) expectTimerTextsFit(*m, g);
     }
     // Every other value: no longer than a datagram (a version text is one
     // character per byte); the appended ones are checked as they change.
@@ -666,6 +719,7 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   // The random datagrams reached every applier, also through the socket.
   EXPECT_GT(applied[relay::kRelayCommandReplyKind], 200);
   EXPECT_GT(applied[alarm::kAlarmContentReplyKind], 200);
+  EXPECT_GT(applied[timers::kTimerReplyKind], 200);
   EXPECT_GT(unitTexts, 200);
   EXPECT_GT(reports, 200);
   EXPECT_GT(versions, 500);
@@ -674,9 +728,12 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   EXPECT_EQ(operations, kBatches / 8);
 
   // 3. Well-formed replies still apply, through the socket, to an open
-  //    alarm-content window, a closed relay-command window (loaded hidden),
-  //    an open one and the main window's pages.
+  //    alarm-content window, closed relay-command and timed-control windows
+  //    (loaded hidden), open ones and the main window's pages.
   ctx->groups.close(GroupFamily::RelayCommands, 5);
+  ctx->groups.close(GroupFamily::RelayTimers, 3);
+  opener(GroupFamily::RelayTimers, 6)->click();
+  QWidget* form15 = ctx->groups.window(GroupFamily::RelayTimers, 6);
   opener(GroupFamily::AlarmContents, 4)->click();
   opener(GroupFamily::RelayCommands, 7)->click();
   QWidget* form28 = ctx->groups.window(GroupFamily::AlarmContents, 4);
@@ -689,9 +746,13 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   const PageReply relay1 = relayReply(1, QStringLiteral("终"));
   const PageReply relay5 = relayReply(5, QStringLiteral("终"));
   const PageReply relay7 = relayReply(7, QStringLiteral("终"));
+  const PageReply timer1 = timerReply(1, 59);
+  const PageReply timer3 = timerReply(3, 58);
+  const PageReply timer6 = timerReply(6, 57);
   const QString lastText = QStringLiteral("第57路已关闭");
   ASSERT_TRUE(sendThroughSocket({FakeServer::serverAck(), alarm1.datagram, alarm4.datagram, relay1.datagram,
-                                 relay5.datagram, relay7.datagram, unitReply(kVersionReply, kVersionReplyData),
+                                 relay5.datagram, relay7.datagram, timer1.datagram, timer3.datagram, timer6.datagram,
+                                 unitReply(kVersionReply, kVersionReplyData),
                                  measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText)}));
   runEvents();
   expectAlive();
@@ -701,6 +762,9 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   expectPage(ctx->main, relay1.values, "relay page of group 1");
   expectWindowShows(form1->frame(QStringLiteral("Frame17")), alarm1.values);
   expectWindowShows(form1->frame(QStringLiteral("Frame2")), relay1.values);
+  expectWindowShows(form1->frame(QStringLiteral("Frame3")), timer1.values);
+  ASSERT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 6), form15);
+  expectWindowShows(form15, timer6.values);
   ASSERT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 4), form28);
   expectPage(*ctx->groups.loadedModel(GroupFamily::AlarmContents, 4), alarm4.values, "Form28");
   expectWindowShows(form28, alarm4.values);
@@ -719,6 +783,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   opener(GroupFamily::RelayCommands, 5)->click();
   runEvents();
   expectWindowShows(ctx->groups.window(GroupFamily::RelayCommands, 5), relay5.values);
+  ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::RelayTimers, 3));
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 3), nullptr);
+  opener(GroupFamily::RelayTimers, 3)->click();
+  runEvents();
+  expectWindowShows(ctx->groups.window(GroupFamily::RelayTimers, 3), timer3.values);
   expectAlive();
 
   RecordProperty("datagrams", prefixes + kBatches * kBatchSize);
