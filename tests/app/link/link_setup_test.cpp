@@ -1,6 +1,7 @@
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -26,6 +27,9 @@ using test::hexText;
 // logged in to the fake server.
 class InstalledLinkTest : public test::ProgramFixture {
  protected:
+  // The analogue page connects its read button (Command85) itself.
+  void registerPages(AppContext& c) override { analog::registerAnalogPages(c); }
+
   void SetUp() override {
     ProgramFixture::SetUp();
     markDisconnected();
