@@ -47,7 +47,7 @@ QString quoted(const QString& caption) {
 }
 
 QString decimalRule(int width) {
-  return QStringLiteral("只能填写数字：可用“+”或“-”开头，以数字开始，最多一个小数点；没有小数点时最多%1个字符，"
+  return QStringLiteral("只能填写数字：最前面可加“+”或“-”，接着以数字开始，最多一个小数点；没有小数点时最多%1个字符，"
                         "有小数点时小数点前最多%2个字符。")
       .arg(width)
       .arg(width - 1);
