@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "app/form1/main_window.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/timers/ui/timers_ui.h"
 #include "store/main_window_fields.h"
@@ -27,6 +28,7 @@ std::unique_ptr<rtu::AppContext> programContext() {
   rtu::alarm::registerAlarmPages(*ctx);
   rtu::relay::registerRelayCommandPages(*ctx);
   rtu::timers::registerTimerPages(*ctx);
+  rtu::analog::registerAnalogPages(*ctx);
   return ctx;
 }
 

@@ -3,6 +3,7 @@
 #include "app/link/messages.h"
 #include "app/shell/app_context.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/timers/ui/timers_ui.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   rtu::alarm::registerAlarmPages(ctx);
   rtu::relay::registerRelayCommandPages(ctx);
   rtu::timers::registerTimerPages(ctx);
+  rtu::analog::registerAnalogPages(ctx);
 
   // The server link and the device operations; before the main window,
   // whose link buttons it connects.

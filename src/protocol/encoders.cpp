@@ -6,15 +6,15 @@
 
 namespace rtu {
 
-namespace {
-
-int hexValue(QChar ch) {
+int hexDigitValue(QChar ch) {
   const char16_t u = ch.unicode();
   if (u >= u'0' && u <= u'9') return u - u'0';
   if (u >= u'A' && u <= u'F') return u - u'A' + 10;
   if (u >= u'a' && u <= u'f') return u - u'a' + 10;
   return -1;
 }
+
+namespace {
 
 bool isColon(QChar ch) { return ch == u':' || ch == u'：'; }
 bool isSeparator(QChar ch) { return ch == u',' || ch == u'，'; }
@@ -25,7 +25,7 @@ std::optional<std::uint8_t> hexNumber(QChar high, QChar low) {
   int value = 0;
   for (QChar ch : {high, low}) {
     if (ch.isNull()) continue;
-    const int v = hexValue(ch);
+    const int v = hexDigitValue(ch);
     if (v < 0) return std::nullopt;
     value = value * 16 + v;
   }
@@ -79,7 +79,7 @@ bool encodePackedNumber16(Bytes& buffer, int at, const QString& text) {
   field.fill(0xFF);
   field[0] = layout.typeCode;
   for (int i = 0; i < digits.size(); ++i) {
-    const int v = hexValue(digits[i]);
+    const int v = hexDigitValue(digits[i]);
     if (v < 0) return false;
     std::uint8_t& b = field[static_cast<std::size_t>(1 + i / 2)];
     b = i % 2 == 0 ? static_cast<std::uint8_t>(v << 4 | 0x0F) : static_cast<std::uint8_t>((b & 0xF0) | v);

@@ -15,6 +15,9 @@ namespace rtu {
 // encoder returns false and writes nothing, and the caller does not send the
 // frame.
 
+// The value of a hexadecimal digit (0-9, A-F, a-f); -1 for any other character.
+int hexDigitValue(QChar ch);
+
 // PackedNumber16 at buffer[at .. at+15]; all 16 bytes written.
 bool encodePackedNumber16(Bytes& buffer, int at, const QString& text);
 

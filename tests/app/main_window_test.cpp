@@ -5,6 +5,7 @@
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "pages/timers/ui/timers_ui.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
@@ -54,6 +55,7 @@ class MainWindowTest : public ::testing::Test {
     ctx->softwareIdSource = [this] { return draws++; };
     // The pages built so far, as main() registers them.
     timers::registerTimerPages(*ctx);
+    analog::registerAnalogPages(*ctx);
     form = std::make_unique<MainWindow>(*ctx);
     form->move(120, 60);
     form->show();

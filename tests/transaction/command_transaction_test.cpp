@@ -315,8 +315,10 @@ TEST_F(TransactionTest, TwoFrameWriteSendsTheSecondFrameOnlyAfterTheFirstIsAccep
     host().fields.setText(link::kUnitId, "4567");
   };
   ASSERT_TRUE(run(twoFrames()));
-  EXPECT_EQ(host().log, (QStringList{"button off", "build 123", "send 70 03 AA status=255", "show", "build 4567",
-                                   "send 70 04 AA status=255", "show", "arrive d", "sleep 1700", "bar",
+  // Both frames go to the ID read once after the checks; the bookkeeping
+  // takes the box as it stands at the end.
+  EXPECT_EQ(host().log, (QStringList{"button off", "build 123", "send 70 03 AA status=255", "show", "build 123",
+                                   "send 70 03 AA status=255", "show", "arrive d", "sleep 1700", "bar",
                                    "remember both", "button on", "save"}));
 
   // The first frame times out: no second frame, the first frame's hint line.

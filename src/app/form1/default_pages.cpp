@@ -414,94 +414,6 @@ void alarmContentPage(QWidget* frame, AppContext& ctx) {
   p.buttons({kRead("Command34"), {"Command7", "写入本页设置"}}, {kPrevious("Command27"), kNext("Command28")});
 }
 
-// "A/D转换（整体板）": the 13 analogue inputs.
-void analogPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  // Channels as columns, their fields as rows.
-  struct FieldRow {
-    const char* caption;
-    std::function<QString(int k)> control;
-  };
-  const auto channelTable = [&p, frame](const QString& prefix, int count, const std::vector<FieldRow>& rows) {
-    QGridLayout* g = p.grid();
-    for (int k = 0; k < count; ++k) {
-      auto* heading = makeCaption(frame, prefix + QString::number(k + 1));
-      heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
-      g->addWidget(heading, 0, k + 1, Qt::AlignHCenter);
-      g->setColumnStretch(k + 1, 1);
-    }
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-      for (int k = 0; k < count; ++k) {
-        QWidget* input = p.field(rows[r].control(k));
-        input->setMinimumWidth(70);
-        g->addWidget(input, r + 1, k + 1);
-        if (k == 0) g->addWidget(makeCaption(frame, u8(rows[r].caption), input), r + 1, 0, Qt::AlignRight | Qt::AlignVCenter);
-      }
-    }
-  };
-  const auto at = [](const char* control, int offset = 0) {
-    return [control, offset](int k) { return indexed(QLatin1String(control), k + offset); };
-  };
-  channelTable(QStringLiteral("L"), 5,
-               {{"地址", at("Text22")},
-                {"上限报警值", at("Text24")},
-                {"下限报警值", at("Text23")},
-                {"报警、控制模式", at("Combo7")},
-                {"上限控制", at("Text1", 1)},
-                {"下限控制", at("Text2", 1)}});
-  channelTable(QStringLiteral("U"), 8,
-               {{"传感器输出电压最小值", at("Text30")},
-                {"传感器输出电压最大值", at("Text31")},
-                {"传感器最小显示量程", at("Text32")},
-                {"传感器最大显示量程", at("Text33")},
-                {"显示的单位符号", at("Text34")},
-                {"地址", at("Text35")},
-                {"上限报警值（在显示量程之内）", at("Text37")},
-                {"下限报警值（在显示量程之内）", at("Text36")},
-                {"报警、控制模式", at("Combo9")},
-                {"上限控制", at("Text1", 6)},
-                {"下限控制", at("Text2", 6)}});
-
-  QGridLayout* shared = p.grid();
-  QWidget* first = nullptr;
-  auto* numbers = new QGridLayout;
-  numbers->setHorizontalSpacing(8);
-  numbers->setVerticalSpacing(6);
-  for (int i = 0; i < 6; ++i) {
-    QWidget* number = p.field(indexed(QStringLiteral("Text29"), i));
-    if (!first) first = number;
-    numbers->addWidget(number, i / 2, i % 2);
-  }
-  shared->addWidget(makeCaption(frame, u8("上下限超限报警号码："), first), 0, 0, Qt::AlignRight | Qt::AlignTop);
-  shared->addLayout(numbers, 0, 1, 3, 1);
-  shared->addWidget(p.note(u8("ID号前必须加“000”")), 3, 1);
-  // A short number box with its unit after it.
-  const auto seconds = [&p, frame](const QString& control, const QString& unit) {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    QWidget* box = p.field(control);
-    box->setMaximumWidth(120);
-    line->addWidget(box);
-    line->addWidget(makeCaption(frame, unit));
-    line->addStretch(1);
-    return std::make_pair(box, line);
-  };
-  const auto [interval, intervalLine] = seconds(QStringLiteral("Text29(7)"), u8("秒，循环测量"));
-  shared->addWidget(makeCaption(frame, u8("间隔"), interval), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-  shared->addLayout(intervalLine, 0, 3);
-  p.row(shared, 1, 1, u8("发送号码："), QStringLiteral("Text29(8)"));
-  const auto [hold, holdLine] = seconds(QStringLiteral("Text29(6)"), u8("秒"));
-  shared->addWidget(makeCaption(frame, u8("上下限持续常数："), hold), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-  shared->addLayout(holdLine, 2, 3);
-  shared->addWidget(p.note(u8("（设置超限持续0-120秒后再报警或控制电器。防止参数波动反复报警。）")), 3, 2, 1, 2);
-  shared->setColumnStretch(1, 1);
-  shared->setColumnStretch(3, 1);
-  p.stretch();
-
-  p.buttons({kRead("Command85"), {"Command16", "写入本页设置"}, {"Command31", "A/D测量"}},
-            {kPrevious("Command29"), kNext("Command30")});
-}
-
 // "A/D转换（分散板）": no stored field; only its navigation.
 void distributedAnalogPage(QWidget* frame, AppContext& ctx) {
   Page p(frame, ctx);
@@ -517,7 +429,7 @@ PageBuilder defaultPageBuilder(const QString& frameName) {
       {QStringLiteral("Frame2"), relayCommandPage},
       {QStringLiteral("Frame5"), relayOutputPage},    {QStringLiteral("Frame18"), airConditionerPage},
       {QStringLiteral("Frame7"), alarmNumbersPage},   {QStringLiteral("Frame17"), alarmContentPage},
-      {QStringLiteral("Frame6"), analogPage},         {QStringLiteral("Frame8"), distributedAnalogPage},
+      {QStringLiteral("Frame8"), distributedAnalogPage},
   };
   return builders.value(frameName);
 }
@@ -565,7 +477,6 @@ QStringList mainWindowComboItems(const QString& control) {
     return {u8("短信 + 彩信 + 电话"), u8("只发短信"),    u8("只发彩信"),    u8("只拨打电话"),
             u8("短信 + 彩信"),        u8("短信 + 电话"), u8("彩信 + 电话"), u8("只控制，不报警")};
   if (base == QLatin1String("Combo4")) return {u8("下降沿"), u8("上升沿")};
-  if (base == QLatin1String("Combo7") || base == QLatin1String("Combo9")) return {u8("报警+控制"), u8("只控制电器")};
   return {};
 }
 

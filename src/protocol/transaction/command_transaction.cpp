@@ -96,15 +96,19 @@ CommandTransaction::End CommandTransaction::sendAndAwait(const OperationSpec& op
     return End::Refused;
   }
 
+  // Every frame of the run goes to the unit ID as the box holds it now,
+  // whatever is typed into the box while a frame waits.
+  const QString unitId = fields.text(QString::fromUtf8(link::kUnitId));
+
   if (opSpec.kind == OperationKind::TextCommand) {
-    if (!buildAndSend(opSpec.frames.front())) return End::Refused;
+    if (!buildAndSend(opSpec.frames.front(), unitId)) return End::Refused;
     host_.startWaitBar();
     return End::Done;
   }
 
   for (std::size_t i = 0; i < opSpec.frames.size(); ++i) {
     const FrameStep& step = opSpec.frames[i];
-    if (!buildAndSend(step)) return End::Refused;
+    if (!buildAndSend(step, unitId)) return End::Refused;
     switch (awaitReply(host_, step.awaited, step.pollLimit)) {
       case AwaitOutcome::Accepted:
         break;
@@ -129,11 +133,10 @@ CommandTransaction::End CommandTransaction::sendAndAwait(const OperationSpec& op
   return End::Done;
 }
 
-// Steps 5 to 9: the frame for UnitId as the box holds it now, ReplyPending,
-// the send and the wait window. A frame that cannot be built is refused with
-// its message before anything is sent.
-bool CommandTransaction::buildAndSend(const FrameStep& step) {
-  const QString unitId = host_.mainFields().text(QString::fromUtf8(link::kUnitId));
+// Steps 5 to 9: the frame for the run's unit ID, ReplyPending, the send and
+// the wait window. A frame that cannot be built is refused with its message
+// before anything is sent.
+bool CommandTransaction::buildAndSend(const FrameStep& step, const QString& unitId) {
   BuiltFrame frame = step.build ? step.build(unitId) : BuiltFrame(std::optional<Bytes>());
   if (!frame.ok()) {
     if (frame.errorText().isEmpty())

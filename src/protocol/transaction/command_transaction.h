@@ -82,7 +82,7 @@ class CommandTransaction {
  private:
   enum class End { Refused, Done, Exiting };
   End sendAndAwait(const OperationSpec& opSpec);
-  bool buildAndSend(const FrameStep& step);
+  bool buildAndSend(const FrameStep& step, const QString& unitId);
   void tail(const OperationSpec& opSpec);
 
   TransactionHost& host_;

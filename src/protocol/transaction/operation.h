@@ -60,8 +60,8 @@ class BuiltFrame {
   QString errorTitle_;
 };
 
-// Builds the frame for the addressed unit (UnitId as the box holds it when
-// the frame is built).
+// Builds the frame for the addressed unit: UnitId as the box held it when the
+// checks passed (read once per run; every frame of the run gets the same).
 using FrameFunction = std::function<BuiltFrame(const QString& unitId)>;
 
 // One frame of an operation and its wait.

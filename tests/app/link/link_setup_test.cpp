@@ -1,6 +1,7 @@
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "pages/timers/ui/timers_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
@@ -28,7 +29,10 @@ using test::hexText;
 class InstalledLinkTest : public test::ProgramFixture {
  protected:
   // The pages that connect their own read button.
-  void registerPages(AppContext& c) override { timers::registerTimerPages(c); }
+  void registerPages(AppContext& c) override {
+    timers::registerTimerPages(c);
+    analog::registerAnalogPages(c);
+  }
 
   void SetUp() override {
     ProgramFixture::SetUp();

@@ -1,5 +1,5 @@
-// The whole program, with the alarm-content, relay-command and timed-control
-// pages and their reply appliers registered, under a stream of datagrams: every prefix of a
+// The whole program, with the alarm-content, relay-command, timed-control and
+// analogue pages and their reply appliers registered, under a stream of datagrams: every prefix of a
 // well-formed datagram of each kind and group, then tens of thousands of
 // seeded random datagrams, most through the dispatcher directly and a share
 // through the real UDP socket from the fake server, while between batches
@@ -20,6 +20,9 @@
 #include "pages/alarm/alarm_record.h"
 #include "pages/alarm/alarm_reply.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/analog/analog_frames.h"
+#include "pages/analog/analog_page.h"
+#include "pages/analog/ui/analog_ui.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
@@ -200,6 +203,39 @@ PageReply timerReply(int group, int minute) {
   return r;
 }
 
+// The two analogue replies of a page whose texts carry `tag`: what the unit
+// sends back of the write frames (the settings from W10, the texts from W9).
+std::vector<PageReply> analogReplies(const QString& tag) {
+  using namespace analog;
+  FieldModel unit;
+  for (const FieldSpec& field : analogPageFields()) unit.setValue(field.control, field.defaultValue);
+  for (int j = 0; j < kChannels; ++j) {
+    const ChannelControls& c = channelControls(j);
+    unit.setText(c.name, tag + c.label);
+    unit.setText(c.upper, QStringLiteral("%1.5").arg(j));
+    unit.setText(c.mode, j % 3 ? QStringLiteral("报警+控制") : QStringLiteral("只控制电器"));
+    unit.setText(c.upperText, tag + QStringLiteral("开") + c.label);
+    unit.setText(c.lowerText, tag + QStringLiteral("关") + c.label);
+  }
+  unit.setText(alarmNumberControl(0), QStringLiteral("13912345678"));
+  unit.setText(kIntervalControl, QStringLiteral("3600"));
+  unit.setText(kHoldControl, QStringLiteral("45"));
+  const auto reply = [](const Bytes& frame, std::uint8_t kind, int from) {
+    const std::size_t head = 1 + (frame[0] & 0x0F);
+    return unitReply(kind, Bytes(frame.begin() + static_cast<std::ptrdiff_t>(head) + from, frame.end()));
+  };
+  PageReply texts;
+  PageReply settings;
+  texts.datagram = reply(*buildAnalogTextsFrame(QStringLiteral("1"), unit), kAnalogTextsReplyKind, 9);
+  settings.datagram = reply(*buildAnalogSettingsFrame(QStringLiteral("1"), unit), kAnalogSettingsReplyKind, 10);
+  for (const FieldSpec& field : analogPageFields()) {
+    const bool isText = field.control.startsWith(QLatin1String("Text1(")) || field.control.startsWith(QLatin1String("Text2("));
+    (isText ? texts : settings).values[field.control] = unit.text(field.control);
+  }
+  settings.values[alarmNumberControl(5)] = kEmptyNumberFill;
+  return {texts, settings};
+}
+
 // A paged reply of `kind` with a GroupDigit that no page has, or of a group
 // whose data are made-up bytes: `dataBytes` after the digit.
 Bytes patternReply(std::uint8_t kind, std::uint8_t digit, int dataBytes) {
@@ -245,6 +281,10 @@ std::vector<Bytes> wellFormedDatagrams() {
     out.push_back(timerReply(g, 7 * g).datagram);
     out.push_back(patternReply(timers::kTimerReplyKind, static_cast<std::uint8_t>('0' + g), timers::timerReplyBytes(g)));
   }
+  for (const PageReply& r : analogReplies(QStringLiteral("前"))) out.push_back(r.datagram);
+  // Made-up data of the analogue replies' lengths: whatever it decodes to.
+  out.push_back(patternReply(analog::kAnalogTextsReplyKind, '1', analog::kTextsReplyBytes - 1));
+  out.push_back(patternReply(analog::kAnalogSettingsReplyKind, 0x00, analog::kSettingsReplyBytes - 1));
   for (const std::uint8_t digit : std::initializer_list<std::uint8_t>{'0', '9', 0x00, 0xFF}) {
     out.push_back(patternReply(relay::kRelayCommandReplyKind, digit, relay::kRelayGroup1ReplyBytes));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, digit, alarm::kInputsPerGroup * alarm::kRecordSize + 1));
@@ -271,7 +311,7 @@ class DatagramSource {
   explicit DatagramSource(std::uint32_t seed) : random_(seed) {}
 
   // 0..1200 random bytes; every other one shaped to reach the reply hooks:
-  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD4, 0xD1, 0xE1 or 0) and a
+  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD4, 0xD1, 0xE1, 0, 0xDE or 0xDD) and a
   // GroupDigit '1'..'8'.
   Bytes next() {
     Bytes d(static_cast<std::size_t>(length_(random_)));
@@ -281,7 +321,8 @@ class DatagramSource {
     }
     if (shaped_ = !shaped_; shaped_ && !d.empty()) {
       static constexpr std::uint8_t kinds[] = {relay::kRelayCommandReplyKind, alarm::kAlarmContentReplyKind,
-                                               timers::kTimerReplyKind, kVersionReply, kVersionTextReply, 0x00};
+                                               timers::kTimerReplyKind, kVersionReply, kVersionTextReply, 0x00,
+                                               analog::kAnalogTextsReplyKind, analog::kAnalogSettingsReplyKind};
       const std::size_t c = pick(16);
       d[0] = static_cast<std::uint8_t>(0x70 | c);
       if (c + 1 < d.size()) d[c + 1] = kinds[pick(std::size(kinds))];
@@ -308,6 +349,7 @@ class ProgramRobustness : public test::ProgramFixture {
     alarm::registerAlarmPages(c);
     relay::registerRelayCommandPages(c);
     timers::registerTimerPages(c);
+    analog::registerAnalogPages(c);
   }
 
   void SetUp() override {
@@ -593,7 +635,29 @@ class ProgramRobustness : public test::ProgramFixture {
     }
   }
 
+  // What the analogue page may hold: each box no more than its decoder gives.
+  void expectAnalogTextsFit(const FieldModel& m) {
+    using namespace analog;
+    for (int j = 0; j < kChannels; ++j) {
+      const ChannelControls& c = channelControls(j);
+      expectAtMost(m, c.name, 8);
+      expectAtMost(m, c.upperText, 16);
+      expectAtMost(m, c.lowerText, 16);
+      for (const QString& decimal : {c.upper, c.lower, c.displayMin, c.displayMax}) expectAtMost(m, decimal, 12);
+      for (const QString& decimal : {c.voltageMin, c.voltageMax}) expectAtMost(m, decimal, 8);
+      expectAtMost(m, c.symbol, 3);
+      const QString mode = m.text(c.mode);
+      if (mode != QStringLiteral("报警+控制") && mode != QStringLiteral("只控制电器") && ++textFaults <= 5)
+        ADD_FAILURE() << c.mode.toStdString() << " holds " << mode.toStdString();
+    }
+    for (int i = 0; i < 6; ++i) expectAtMost(m, alarmNumberControl(i), 16);
+    expectAtMost(m, kSendNumberControl, 16);
+    expectAtMost(m, kIntervalControl, 8);
+    expectAtMost(m, kHoldControl, 3);
+  }
+
   void expectTextsFit() {
+    expectAnalogTextsFit(ctx->main);
     expectAlarmTextsFit(ctx->main, 1);
     expectRelayTextsFit(ctx->main, 1);
     expectTimerTextsFit(ctx->main, 1);
@@ -720,6 +784,8 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   EXPECT_GT(applied[relay::kRelayCommandReplyKind], 200);
   EXPECT_GT(applied[alarm::kAlarmContentReplyKind], 200);
   EXPECT_GT(applied[timers::kTimerReplyKind], 200);
+  EXPECT_GT(applied[analog::kAnalogTextsReplyKind], 50);
+  EXPECT_GT(applied[analog::kAnalogSettingsReplyKind], 50);
   EXPECT_GT(unitTexts, 200);
   EXPECT_GT(reports, 200);
   EXPECT_GT(versions, 500);
@@ -749,9 +815,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   const PageReply timer1 = timerReply(1, 59);
   const PageReply timer3 = timerReply(3, 58);
   const PageReply timer6 = timerReply(6, 57);
+  const std::vector<PageReply> analogPage = analogReplies(QStringLiteral("终"));
   const QString lastText = QStringLiteral("第57路已关闭");
   ASSERT_TRUE(sendThroughSocket({FakeServer::serverAck(), alarm1.datagram, alarm4.datagram, relay1.datagram,
                                  relay5.datagram, relay7.datagram, timer1.datagram, timer3.datagram, timer6.datagram,
+                                 analogPage[0].datagram, analogPage[1].datagram,
                                  unitReply(kVersionReply, kVersionReplyData),
                                  measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText)}));
   runEvents();
@@ -765,6 +833,10 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   expectWindowShows(form1->frame(QStringLiteral("Frame3")), timer1.values);
   ASSERT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 6), form15);
   expectWindowShows(form15, timer6.values);
+  for (const PageReply& r : analogPage) {
+    expectPage(ctx->main, r.values, "analogue page");
+    expectWindowShows(form1->frame(QStringLiteral("Frame6")), r.values);
+  }
   ASSERT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 4), form28);
   expectPage(*ctx->groups.loadedModel(GroupFamily::AlarmContents, 4), alarm4.values, "Form28");
   expectWindowShows(form28, alarm4.values);

@@ -106,8 +106,6 @@ void buildRelayCommandPage(QWidget* frame, AppContext& ctx) {
 
   QObject::connect(write, &QPushButton::clicked, frame, [&ctx, write] { runRelayPageWrite(ctx, 1, ctx.main, write); });
   QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] { runRelayPageRead(ctx, 1, read); });
-  // "A/D测量" closes every relay-command window before its measurement request.
-  QObject::connect(measure, &QPushButton::clicked, frame, [&ctx] { ctx.groups.closeRelayCommandWindows(); });
 }
 
 }  // namespace rtu::relay

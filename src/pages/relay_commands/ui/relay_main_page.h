@@ -7,7 +7,7 @@
 // Command105), the openers of Form4 .. Form10 (Command4, Command9,
 // Command65 .. Command69, wired by the main window to the registry), the
 // navigation buttons Command17 and Command18 and the button "A/D测量"
-// (Command107).
+// (Command107, whose measurement request the analogue page connects).
 
 #include "app/shell/app_context.h"
 

@@ -213,13 +213,5 @@ TEST_F(MainPageTest, ARefusedTestSendStillShowsItsTextAndRemembersTheUnitId) {
   EXPECT_TRUE(ctx->unitIds.entries().contains("777"));
 }
 
-TEST_F(MainPageTest, TheMeasurementButtonClosesEveryRelayCommandWindow) {
-  openWindow(3);
-  server.sendToTool(replyOf(samplePage(6)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(6) != nullptr; }, 2000));
-  mainButton("Command107")->click();
-  for (int g = 2; g <= 8; ++g) EXPECT_EQ(windowModel(g), nullptr) << g;
-}
-
 }  // namespace
 }  // namespace rtu::relay::testing

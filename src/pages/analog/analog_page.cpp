@@ -1,0 +1,145 @@
+#include "pages/analog/analog_page.h"
+
+#include "protocol/encoders.h"
+#include "store/main_window_fields.h"
+
+#include <array>
+
+namespace rtu::analog {
+
+namespace {
+
+ChannelControls makeChannel(int j) {
+  ChannelControls c;
+  c.scaled = j >= kLChannels;
+  const int k = c.scaled ? j - kLChannels : j;
+  c.label = (c.scaled ? QStringLiteral("U") : QStringLiteral("L")) + QString::number(k + 1);
+  c.name = indexed(c.scaled ? QStringLiteral("Text35") : QStringLiteral("Text22"), k);
+  c.upper = indexed(c.scaled ? QStringLiteral("Text37") : QStringLiteral("Text24"), k);
+  c.lower = indexed(c.scaled ? QStringLiteral("Text36") : QStringLiteral("Text23"), k);
+  c.mode = indexed(c.scaled ? QStringLiteral("Combo9") : QStringLiteral("Combo7"), k);
+  c.upperText = indexed(QStringLiteral("Text1"), j + 1);
+  c.lowerText = indexed(QStringLiteral("Text2"), j + 1);
+  if (c.scaled) {
+    c.voltageMin = indexed(QStringLiteral("Text30"), k);
+    c.voltageMax = indexed(QStringLiteral("Text31"), k);
+    c.displayMin = indexed(QStringLiteral("Text32"), k);
+    c.displayMax = indexed(QStringLiteral("Text33"), k);
+    c.symbol = indexed(QStringLiteral("Text34"), k);
+  }
+  return c;
+}
+
+bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+
+int qqPrefixLength(const QString& text) {
+  static const QStringList prefixes = {QStringLiteral("QQ:"), QStringLiteral("QQ："), QStringLiteral("qq:"),
+                                       QStringLiteral("qq：")};
+  for (const QString& prefix : prefixes)
+    if (text.startsWith(prefix)) return 3;
+  return 0;
+}
+
+QString quoted(const QString& caption) {
+  QString name = caption;
+  if (name.endsWith(u'：')) name.chop(1);
+  return QStringLiteral("“") + name + QStringLiteral("”");
+}
+
+QString decimalRule(int width) {
+  return QStringLiteral("只能填写数字：最前面可加“+”或“-”，接着以数字开始，最多一个小数点；没有小数点时最多%1个字符，"
+                        "有小数点时小数点前最多%2个字符。")
+      .arg(width)
+      .arg(width - 1);
+}
+
+}  // namespace
+
+const ChannelControls& channelControls(int j) {
+  static const std::array<ChannelControls, kChannels> channels = [] {
+    std::array<ChannelControls, kChannels> all;
+    for (int i = 0; i < kChannels; ++i) all[static_cast<std::size_t>(i)] = makeChannel(i);
+    return all;
+  }();
+  return channels[static_cast<std::size_t>(j >= 0 && j < kChannels ? j : 0)];
+}
+
+std::vector<ChannelRow> channelRows(int j) {
+  const ChannelControls& c = channelControls(j);
+  const QString& l = c.label;
+  const QString note = c.scaled ? kRangeNote : QString();
+  std::vector<ChannelRow> rows;
+  if (c.scaled) {
+    rows.push_back({l + QStringLiteral("传感器输出电压最小值"), c.voltageMin, BoxKind::Decimal2, {}});
+    rows.push_back({l + QStringLiteral("传感器输出电压最大值"), c.voltageMax, BoxKind::Decimal2, {}});
+    rows.push_back({l + QStringLiteral("传感器最小显示量程"), c.displayMin, BoxKind::Decimal3, {}});
+    rows.push_back({l + QStringLiteral("传感器最大显示量程"), c.displayMax, BoxKind::Decimal3, {}});
+    rows.push_back({l + QStringLiteral("显示的单位符号"), c.symbol, BoxKind::Symbol, {}});
+  }
+  rows.push_back({l + QStringLiteral("地址"), c.name, BoxKind::Text, {}});
+  rows.push_back({l + QStringLiteral("上限报警值"), c.upper, BoxKind::Decimal3, note});
+  rows.push_back({l + QStringLiteral("下限报警值"), c.lower, BoxKind::Decimal3, note});
+  rows.push_back({QStringLiteral("报警、控制模式"), c.mode, BoxKind::Mode, {}});
+  rows.push_back({QStringLiteral("上限控制"), c.upperText, BoxKind::Text, {}});
+  rows.push_back({QStringLiteral("下限控制"), c.lowerText, BoxKind::Text, {}});
+  return rows;
+}
+
+QString alarmNumberControl(int i) { return indexed(QStringLiteral("Text29"), i); }
+
+FieldTable analogPageFields() { return mainPageFields(MainPage::Analog); }
+
+bool fitsDecimal(const QString& text, int width) {
+  if (text.isEmpty()) return true;
+  qsizetype i = 0;
+  if (text[0] == u'+' || text[0] == u'-') ++i;
+  if (i >= text.size() || !isDigit(text[i])) return false;
+  int points = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] == u'.') ++points;
+    else if (!isDigit(text[i])) return false;
+  }
+  if (points > 1) return false;
+  return text.size() <= width || text.left(width).contains(u'.');
+}
+
+bool fitsPackedNumber8(const QString& text) {
+  const int prefix = qqPrefixLength(text);
+  const qsizetype digits = text.size() - prefix;
+  if (digits > (prefix > 0 ? 13 : 16)) return false;
+  for (qsizetype i = prefix; i < text.size(); ++i)
+    if (!isDigit(text[i])) return false;
+  return true;
+}
+
+bool fitsUnitSymbol(const QString& text) {
+  for (QChar ch : text.left(3))
+    if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
+  return true;
+}
+
+std::optional<QString> analogPageRefusal(const FieldModel& model) {
+  const QString numberRule = QStringLiteral("只能由数字0-9组成，可用“QQ:”开头；最多16位数字，“QQ:”之后最多13位。");
+  for (int j = 0; j < kChannels; ++j) {
+    for (const ChannelRow& row : channelRows(j)) {
+      const QString text = model.text(row.control);
+      if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quoted(row.caption) + decimalRule(6);
+      if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quoted(row.caption) + decimalRule(4);
+      if (row.kind == BoxKind::Symbol && !fitsUnitSymbol(text))
+        return quoted(row.caption) + QStringLiteral("的前三个字符只能用英文字母、数字、空格和英文符号（不能用汉字、“℃”等）。");
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (!fitsPackedNumber8(model.text(alarmNumberControl(i))))
+      return quoted(kAlarmNumbersCaption) + QStringLiteral("的第%1个号码").arg(i + 1) + numberRule;
+  }
+  const QString interval = model.text(kIntervalControl);
+  if (!interval.isEmpty() && !roundedWholeNumber(interval))
+    return quoted(kIntervalCaption + QStringLiteral("……") + kIntervalUnit) + QStringLiteral("的秒数必须是一个数，或者不填。");
+  if (!fitsPackedNumber8(model.text(kSendNumberControl))) return quoted(kSendNumberCaption) + numberRule;
+  if (!roundedWholeNumber(model.text(kHoldControl)))
+    return quoted(kHoldCaption) + QStringLiteral("必须填写一个秒数（0-120）。");
+  return std::nullopt;
+}
+
+}  // namespace rtu::analog

@@ -1,0 +1,108 @@
+#pragma once
+
+// The analogue-input page "A/D转换（整体板）" (Frame6) as data: the controls
+// of its thirteen channels and shared fields with the captions the page
+// shows, its stored fields, and the check of every box before a write.
+
+#include "store/field_model.h"
+#include "store/field_spec.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace rtu::analog {
+
+inline constexpr int kLChannels = 5;   // L1 .. L5
+inline constexpr int kUChannels = 8;   // U1 .. U8
+inline constexpr int kChannels = kLChannels + kUChannels;
+
+inline const QString kFrame = QStringLiteral("Frame6");
+inline const QString kReadButton = QStringLiteral("Command85");
+inline const QString kWriteButton = QStringLiteral("Command16");
+inline const QString kMeasureButton = QStringLiteral("Command31");
+inline const QString kPreviousButton = QStringLiteral("Command29");
+inline const QString kNextButton = QStringLiteral("Command30");  // has no action
+
+// The controls of channel j: 0..4 are L1..L5 (index k = j), 5..12 are
+// U1..U8 (index k = j - 5). Every record and reply lists the channels in
+// this order.
+struct ChannelControls {
+  bool scaled = false;  // a U channel, with the scaling of its sensor
+  QString label;        // "L1" .. "U8"
+  QString name;         // Text22(k) / Text35(k)
+  QString upper;        // Text24(k) / Text37(k): upper alarm value
+  QString lower;        // Text23(k) / Text36(k): lower alarm value
+  QString mode;         // Combo7(k) / Combo9(k)
+  QString upperText;    // Text1(j + 1): upper-limit control text
+  QString lowerText;    // Text2(j + 1): lower-limit control text
+  // U channels only (empty on L channels):
+  QString voltageMin;   // Text30(k): Decimal2
+  QString voltageMax;   // Text31(k): Decimal2
+  QString displayMin;   // Text32(k): Decimal3
+  QString displayMax;   // Text33(k): Decimal3
+  QString symbol;       // Text34(k): unit symbol
+};
+const ChannelControls& channelControls(int j);
+
+// What a box of a channel holds, as the write encodes it.
+enum class BoxKind {
+  Text,      // a name or control text (cut to its slot)
+  Decimal3,  // an alarm value or display range
+  Decimal2,  // a sensor output voltage
+  Symbol,    // the unit symbol
+  Mode,      // the alarm/control mode combo
+};
+
+// One box of a channel's column, top to bottom, with the caption at its
+// left and, for the U channels' alarm values, the note after it.
+struct ChannelRow {
+  QString caption;  // "L1上限报警值", "U3显示的单位符号", "报警、控制模式"
+  QString control;
+  BoxKind kind;
+  QString note;     // "（在显示量程之内）" or empty
+};
+std::vector<ChannelRow> channelRows(int j);
+
+// The shared fields.
+QString alarmNumberControl(int i);  // Text29(0) .. Text29(5): over-limit alarm numbers
+inline const QString kHoldControl = QStringLiteral("Text29(6)");        // HoldSeconds
+inline const QString kIntervalControl = QStringLiteral("Text29(7)");    // IntervalSeconds24
+inline const QString kSendNumberControl = QStringLiteral("Text29(8)");  // send number
+// What the write puts into an empty sixth alarm number once the texts were accepted.
+inline const QString kEmptyNumberFill = QStringLiteral("0000000000");
+
+inline const QString kAlarmNumbersCaption = QStringLiteral("上下限超限报警号码：");
+inline const QString kNumberNote = QStringLiteral("ID号前必须加“000”");
+inline const QString kIntervalCaption = QStringLiteral("间隔");
+inline const QString kIntervalUnit = QStringLiteral("秒，循环测量");
+inline const QString kSendNumberCaption = QStringLiteral("发送号码：");
+inline const QString kHoldCaption = QStringLiteral("上下限持续常数：");
+inline const QString kHoldUnit = QStringLiteral("秒");
+inline const QString kHoldNote =
+    QStringLiteral("（设置超限持续0-120秒后再报警或控制电器。防止参数波动反复报警。）");
+inline const QString kRangeNote = QStringLiteral("（在显示量程之内）");
+
+// The 127 stored fields in load and save order.
+FieldTable analogPageFields();
+
+// Whether a box of an encoding holds what the unit reads back as typed:
+// empty, or an optional "+" or "-", a digit, then digits with at most one
+// "."; and, when longer than `width` characters (6 for a Decimal3, 4 for a
+// Decimal2), a "." among its first `width` (only fraction digits are cut).
+bool fitsDecimal(const QString& text, int width);
+// Empty, or after an optional "QQ:", "QQ：", "qq:" or "qq：" only the decimal
+// digits 0-9, at most 16 of them (13 after the prefix).
+bool fitsPackedNumber8(const QString& text);
+// The first three characters are all printable ASCII (U+0020 .. U+007E).
+bool fitsUnitSymbol(const QString& text);
+
+// The check of the whole page before the write builds its first frame: the
+// message that names the first box (in the page's order) whose text would
+// not reach the unit as typed, or nullopt when every box may be sent.
+// Checked: the Decimal3 and Decimal2 boxes, the seven numbers, the interval
+// (empty or a number), the hold time (a number) and the unit symbols.
+std::optional<QString> analogPageRefusal(const FieldModel& model);
+
+}  // namespace rtu::analog

@@ -1,0 +1,157 @@
+#include "pages/analog/ui/analog_main_page.h"
+
+#include "app/link/transaction_runner.h"
+#include "app/shell/app_context.h"
+#include "app/shell/page_kit.h"
+#include "pages/analog/analog_encodings.h"
+#include "pages/analog/analog_operations.h"
+#include "pages/analog/analog_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rtu::analog {
+namespace {
+
+// An alarm value of a U channel shares its width with the note after it.
+constexpr int kNotedBoxWidth = 64;
+
+QWidget* makeBox(QWidget* parent, const ChannelRow& row, FieldModel& model) {
+  if (row.kind == BoxKind::Mode) return makeComboBox(parent, row.control, {kAlarmAndControlMode, kControlOnlyMode}, &model);
+  return makeLineEdit(parent, row.control, &model);
+}
+
+QLabel* makeNote(QWidget* parent, const QString& text) {
+  QLabel* note = makeCaption(parent, text);
+  QFont font = note->font();
+  font.setPointSizeF(font.pointSizeF() * 0.85);
+  note->setFont(font);
+  return note;
+}
+
+// The channels first .. last - 1 side by side, one column of boxes each:
+// caption, box and (U alarm values) the note after it; a box without a note
+// takes the note's place too.
+QGridLayout* channelBlock(QWidget* frame, FieldModel& model, int first, int last) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+  for (int j = first; j < last; ++j) {
+    const int column = 4 * (j - first);  // caption, box, note, gap
+    const std::vector<ChannelRow> rows = channelRows(j);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      QWidget* box = makeBox(frame, rows[r], model);
+      grid->addWidget(makeCaption(frame, rows[r].caption, box), r, column, Qt::AlignRight | Qt::AlignVCenter);
+      if (rows[r].note.isEmpty()) {
+        grid->addWidget(box, r, column + 1, 1, 2);
+      } else {
+        box->setMaximumWidth(kNotedBoxWidth);
+        grid->addWidget(box, r, column + 1);
+        grid->addWidget(makeNote(frame, rows[r].note), r, column + 2);
+      }
+    }
+    grid->setColumnStretch(column + 2, 1);
+    if (j + 1 < last) grid->setColumnMinimumWidth(column + 3, 8);
+  }
+  return grid;
+}
+
+// A short number box with its unit after it.
+QHBoxLayout* secondsLine(QWidget* frame, FieldModel& model, const QString& control, const QString& unit,
+                         QWidget*& box) {
+  auto* line = new QHBoxLayout;
+  line->setSpacing(6);
+  box = makeLineEdit(frame, control, &model);
+  box->setMaximumWidth(110);
+  line->addWidget(box);
+  line->addWidget(makeCaption(frame, unit));
+  line->addStretch(1);
+  return line;
+}
+
+QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(2);
+  auto* numbers = new QGridLayout;
+  numbers->setHorizontalSpacing(8);
+  numbers->setVerticalSpacing(2);
+  QWidget* first = nullptr;
+  for (int i = 0; i < 6; ++i) {
+    QLineEdit* number = makeLineEdit(frame, alarmNumberControl(i), &model);
+    if (!first) first = number;
+    numbers->addWidget(number, i / 2, i % 2);
+  }
+  grid->addWidget(makeCaption(frame, kAlarmNumbersCaption, first), 0, 0, Qt::AlignRight | Qt::AlignTop);
+  grid->addLayout(numbers, 0, 1, 3, 1);
+  grid->addWidget(makeNote(frame, kNumberNote), 3, 1);
+
+  QWidget* interval = nullptr;
+  QHBoxLayout* intervalLine = secondsLine(frame, model, kIntervalControl, kIntervalUnit, interval);
+  grid->addWidget(makeCaption(frame, kIntervalCaption, interval), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addLayout(intervalLine, 0, 3);
+  QLineEdit* send = makeLineEdit(frame, kSendNumberControl, &model);
+  grid->addWidget(makeCaption(frame, kSendNumberCaption, send), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(send, 1, 3);
+  grid->addWidget(makeNote(frame, kNumberNote), 2, 3);
+
+  QWidget* hold = nullptr;
+  QHBoxLayout* holdLine = secondsLine(frame, model, kHoldControl, kHoldUnit, hold);
+  grid->addWidget(makeCaption(frame, kHoldCaption, hold), 0, 4, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addLayout(holdLine, 0, 5);
+  QLabel* holdNote = makeNote(frame, kHoldNote);
+  holdNote->setWordWrap(true);
+  grid->addWidget(holdNote, 1, 4, 2, 2, Qt::AlignTop);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(3, 2);
+  grid->setColumnStretch(5, 1);
+  return grid;
+}
+
+}  // namespace
+
+void buildAnalogPage(QWidget* frame, AppContext& ctx) {
+  FieldModel& model = ctx.main;
+  auto* outer = new QVBoxLayout(frame);
+  outer->setContentsMargins(10, 4, 10, 4);
+  outer->setSpacing(6);
+  outer->addLayout(channelBlock(frame, model, 0, kLChannels));
+  outer->addLayout(channelBlock(frame, model, kLChannels, kLChannels + 4));
+  outer->addLayout(channelBlock(frame, model, kLChannels + 4, kChannels));
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addLayout(sharedBlock(frame, model), 1);
+  bottom->addSpacing(16);
+  // Read and write, and below them the measurement and the navigation.
+  QPushButton* read = makeButton(frame, kReadButton, QStringLiteral("读出本页设置"));
+  QPushButton* write = makeButton(frame, kWriteButton, QStringLiteral("写入本页设置"));
+  auto* buttons = new QGridLayout;
+  buttons->setSpacing(6);
+  buttons->addWidget(read, 0, 1);
+  buttons->addWidget(write, 0, 2);
+  buttons->addWidget(makeButton(frame, kMeasureButton, kMeasureCaption), 1, 0);
+  buttons->addWidget(makeButton(frame, kPreviousButton, QStringLiteral("<<上一页")), 1, 1);
+  buttons->addWidget(makeButton(frame, kNextButton, QStringLiteral("下一页>>")), 1, 2);
+  buttons->setRowStretch(2, 1);
+  bottom->addLayout(buttons);
+  outer->addLayout(bottom);
+  outer->addStretch(1);
+
+  QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] {
+    if (ctx.transactions) ctx.transactions->runPageRead('D', read);
+  });
+  QObject::connect(write, &QPushButton::clicked, frame, [&ctx, write] { writeAnalogPage(ctx, write); });
+}
+
+bool writeAnalogPage(AppContext& ctx, QAbstractButton* button) {
+  if (!ctx.transactions) return false;
+  auto save = [&ctx] { ctx.store.saveFields(analogPageFields(), ctx.main); };
+  return ctx.transactions->run(analogWriteOperation(ctx.main, save), button);
+}
+
+}  // namespace rtu::analog
