@@ -5,6 +5,7 @@
 #include "app/form1/main_window.h"
 #include "pages/alarm/ui/alarm_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
+#include "pages/unit/ui/unit_ui.h"
 #include "store/main_window_fields.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ std::unique_ptr<rtu::AppContext> programContext() {
   ctx->quit = [] {};
   rtu::alarm::registerAlarmPages(*ctx);
   rtu::relay::registerRelayCommandPages(*ctx);
+  rtu::unit::registerUnitPages(*ctx);
   return ctx;
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
+#include "pages/unit/ui/unit_ui.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
 
@@ -51,6 +52,7 @@ class MainWindowTest : public ::testing::Test {
     ctx = std::make_unique<AppContext>();
     ctx->quit = [this] { ++quits; };
     ctx->softwareIdSource = [this] { return draws++; };
+    unit::registerUnitPages(*ctx);
     form = std::make_unique<MainWindow>(*ctx);
     form->move(120, 60);
     form->show();
@@ -379,7 +381,8 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
     EXPECT_NE(ctx->groups.measurementWindow(), nullptr);
     EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 2));
     EXPECT_EQ(text("Label1(79)"), "status");
-    EXPECT_EQ(text("Text19(3)"), "host");
+    // Only the network page takes UnitId into its host ID, as from its tab.
+    EXPECT_EQ(text("Text19(3)"), QString(row.shows) == "Frame4" ? "555" : "host");
   }
 }
 

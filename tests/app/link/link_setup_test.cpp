@@ -1,6 +1,7 @@
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
 #include "app/shell/app_context.h"
+#include "pages/unit/ui/unit_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -26,6 +27,9 @@ using test::hexText;
 // logged in to the fake server.
 class InstalledLinkTest : public test::ProgramFixture {
  protected:
+  // The pages whose read buttons the test clicks connect them themselves.
+  void registerPages(AppContext& c) override { unit::registerUnitPages(c); }
+
   void SetUp() override {
     ProgramFixture::SetUp();
     markDisconnected();
