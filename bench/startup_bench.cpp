@@ -3,10 +3,7 @@
 // first paint.
 //   QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "app/form1/main_window.h"
-#include "pages/alarm/ui/alarm_ui.h"
-#include "pages/analog/ui/analog_ui.h"
-#include "pages/relay_commands/ui/relay_commands_ui.h"
-#include "pages/timers/ui/timers_ui.h"
+#include "app/program_pages.h"
 #include "store/main_window_fields.h"
 
 #include <QApplication>
@@ -25,10 +22,7 @@ namespace {
 std::unique_ptr<rtu::AppContext> programContext() {
   auto ctx = std::make_unique<rtu::AppContext>();
   ctx->quit = [] {};
-  rtu::alarm::registerAlarmPages(*ctx);
-  rtu::relay::registerRelayCommandPages(*ctx);
-  rtu::timers::registerTimerPages(*ctx);
-  rtu::analog::registerAnalogPages(*ctx);
+  rtu::registerProgramPages(*ctx);
   return ctx;
 }
 

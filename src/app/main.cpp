@@ -2,10 +2,7 @@
 #include "app/link/link_setup.h"
 #include "app/link/messages.h"
 #include "app/shell/app_context.h"
-#include "pages/alarm/ui/alarm_ui.h"
-#include "pages/analog/ui/analog_ui.h"
-#include "pages/relay_commands/ui/relay_commands_ui.h"
-#include "pages/timers/ui/timers_ui.h"
+#include "app/program_pages.h"
 
 #include <QApplication>
 
@@ -18,10 +15,7 @@ int main(int argc, char** argv) {
   rtu::AppContext ctx;
   // Page builders, group-window designs and reply appliers, before the
   // main window is built.
-  rtu::alarm::registerAlarmPages(ctx);
-  rtu::relay::registerRelayCommandPages(ctx);
-  rtu::timers::registerTimerPages(ctx);
-  rtu::analog::registerAnalogPages(ctx);
+  rtu::registerProgramPages(ctx);
 
   // The server link and the device operations; before the main window,
   // whose link buttons it connects.

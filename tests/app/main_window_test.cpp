@@ -5,8 +5,7 @@
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
-#include "pages/analog/ui/analog_ui.h"
-#include "pages/timers/ui/timers_ui.h"
+#include "app/program_pages.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
 
@@ -54,8 +53,7 @@ class MainWindowTest : public ::testing::Test {
     ctx->quit = [this] { ++quits; };
     ctx->softwareIdSource = [this] { return draws++; };
     // The pages built so far, as main() registers them.
-    timers::registerTimerPages(*ctx);
-    analog::registerAnalogPages(*ctx);
+    registerProgramPages(*ctx);
     form = std::make_unique<MainWindow>(*ctx);
     form->move(120, 60);
     form->show();
@@ -384,7 +382,8 @@ TEST_F(MainWindowTest, NavigationButtonsShowTheirPageSelectTheirTabAndDoNothingE
     EXPECT_NE(ctx->groups.measurementWindow(), nullptr);
     EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayCommands, 2));
     EXPECT_EQ(text("Label1(79)"), "status");
-    EXPECT_EQ(text("Text19(3)"), "host");
+    // Only the network page takes UnitId into its host ID, as from its tab.
+    EXPECT_EQ(text("Text19(3)"), QString(row.shows) == "Frame4" ? "555" : "host");
   }
 }
 

@@ -197,58 +197,6 @@ void connectionPage(QWidget* frame, AppContext& ctx) {
   p.buttons({{"Command108", "A/D测量"}, {"Command32", "恢复出厂设置参数"}}, {kPrevious("Command12"), kNext("Command11")});
 }
 
-// " 上网设置 ": the unit's network settings and the server the tool logs in to.
-void networkSettingsPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  QGridLayout* g = p.grid();
-  int r = 0;
-  p.row(g, r, u8("主机ID号码："), QStringLiteral("Text19(3)"));
-  p.row(g, r++, 1, u8("主机群号："), QStringLiteral("Text19(12)"));
-  g->addWidget(p.note(u8("（群号必须由99开头）")), r++, 3);
-
-  QRadioButton* byAddress = nullptr;
-  QRadioButton* byName = nullptr;
-  makeOptionPair(byName, byAddress, frame, QStringLiteral("Option9(2)"), u8("以中心服务器的域名登陆："),
-                 QStringLiteral("Option10(2)"), u8("以中心服务器的IP地址登陆："), p.model());
-  auto* octets = new QHBoxLayout;
-  for (int i = 4; i <= 7; ++i) {
-    if (i > 4) octets->addWidget(makeCaption(frame, QStringLiteral(".")));
-    auto* octet = makeLineEdit(frame, indexed(QStringLiteral("Text19"), i), p.model());
-    octet->setMaximumWidth(60);
-    octets->addWidget(octet);
-  }
-  octets->addStretch(1);
-  g->addWidget(byAddress, r, 0);
-  g->addLayout(octets, r++, 1, 1, 3);
-  g->addWidget(byName, r, 0);
-  g->addWidget(p.field(QStringLiteral("Text19(8)")), r++, 1, 1, 3);
-
-  p.row(g, r, u8("中心服务器的通讯端口号："), QStringLiteral("Text19(9)"));
-  p.row(g, r++, 1, u8("维持GPRS实时在线的心跳时间："), QStringLiteral("Combo2(1)"));
-  auto* protocol = makeComboBox(frame, QStringLiteral("Combo2(2)"), {u8("TCP协议")}, nullptr);
-  protocol->setEditText(u8("TCP协议"));
-  bind(protocol, *p.model());
-  protocol->setEnabled(false);
-  g->addWidget(makeCaption(frame, u8("网络通讯协议："), protocol), r, 0, Qt::AlignRight | Qt::AlignVCenter);
-  g->addWidget(protocol, r, 1);
-  p.row(g, r++, 1, u8("GSM接入点APN："), QStringLiteral("Text19(10)"));
-  p.row(g, r, u8("GSM用户名："), QStringLiteral("Text19(15)"));
-  p.row(g, r++, 1, u8("GSM密码："), QStringLiteral("Text19(16)"));
-
-  p.optionPair(g, r++, 0, QStringLiteral("Option9(3)"), u8("所有网络身份ID号都能遥控本设备的继电器、空调、拍照。"),
-               QStringLiteral("Option10(3)"), u8("只允许第1组---第5组报警栏中的网络身份ID号才能控制。"), 4);
-
-  p.row(g, r++, u8("串口发送GPRS透明数据时，默认的   接收数据设备的网络身份ID号："), QStringLiteral("Text19(11)"));
-  g->addWidget(p.note(u8("此栏输入ID号码前必须加“000”"), true), r - 1, 2, 1, 2);
-  p.row(g, r, u8("串口数传的波特率："), QStringLiteral("Combo2(3)"));
-  p.row(g, r++, 1, u8("校验位："), QStringLiteral("Combo2(4)"));
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
-  p.stretch();
-
-  p.buttons({kRead("Command37"), {"Command10", "立即写入本页设置"}}, {kPrevious("Command14"), kNext("Command15")});
-}
-
 // " 遥控设置 ": the command texts and interlock sets of relays 1 to 8.
 void relayCommandPage(QWidget* frame, AppContext& ctx) {
   Page p(frame, ctx);
@@ -316,72 +264,6 @@ void relayOutputPage(QWidget* frame, AppContext& ctx) {
   p.buttons({kRead("Command33"), {"Command13", "立即写入本页设置"}}, {kPrevious("Command21"), kNext("Command22")});
 }
 
-// " 空调遥控 ": air-conditioner commands; nothing on it is stored.
-void airConditionerPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  p.addWidget(p.statusLine(QStringLiteral("Label1(80)")));
-  QGridLayout* g = p.grid();
-  auto* list = makeMultiLine(frame, QStringLiteral("Text21(17)"), p.model());
-  list->setFixedWidth(260);
-  g->addWidget(makeCaption(frame, u8("已创建的空调指令列表："), list), 0, 0);
-  g->addWidget(list, 1, 0, 3, 1);
-  QWidget* command = p.field(QStringLiteral("Text21(16)"));
-  g->addWidget(makeCaption(frame, u8("输入要创建的空调遥控指令内容："), command), 1, 1, Qt::AlignRight | Qt::AlignVCenter);
-  g->addWidget(command, 1, 2);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addWidget(makeButton(frame, QStringLiteral("Command87"), u8("控制测试")));
-  actions->addWidget(makeButton(frame, QStringLiteral("Command6"), u8("开始学习")));
-  actions->addStretch(1);
-  g->addLayout(actions, 2, 2);
-  auto* log = makeMultiLine(frame, QStringLiteral("Text21(18)"), p.model());
-  log->setReadOnly(true);
-  log->setFixedWidth(300);
-  g->addWidget(log, 1, 3, 3, 1);
-  g->setColumnStretch(2, 1);
-  g->setRowStretch(3, 1);
-  g->setRowMinimumHeight(3, 300);
-  p.stretch();
-
-  p.buttons({{"Command109", "A/D测量"}}, {});
-}
-
-// "报警号码设置": the thirty alarm numbers and the unit's report settings.
-void alarmNumbersPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  QGridLayout* table = p.grid();
-  for (int group = 0; group < 5; ++group) {
-    auto* heading = makeCaption(frame, u8("第%1组报警号码").arg(group + 1));
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    table->addWidget(heading, 0, group + 1, Qt::AlignHCenter);
-    for (int i = 0; i < 6; ++i) {
-      QWidget* number = p.field(indexed(QStringLiteral("Text%1").arg(49 + i), group));
-      table->addWidget(number, i + 1, group + 1);
-      if (group == 0) table->addWidget(makeCaption(frame, QString::number(i + 1), number), i + 1, 0, Qt::AlignRight);
-    }
-    table->setColumnStretch(group + 1, 1);
-  }
-  p.addWidget(p.note(u8("★ 一般报警号码设在第一组,其它组用来写入遥控允许号码。")));
-
-  QGridLayout* g = p.grid();
-  p.row(g, 0, u8("接收报警的电子邮箱："), QStringLiteral("Text19(13)"));
-  p.row(g, 0, 1, u8("报警彩信的图片像素："), QStringLiteral("Combo2(0)"));
-  p.row(g, 1, u8("免电脑空中改写设置的密码："), QStringLiteral("Text61"));
-  p.row(g, 2, u8("经度："), QStringLiteral("Text19(17)"));
-  p.row(g, 2, 1, u8("纬度："), QStringLiteral("Text19(18)"));
-  QWidget* arming = p.field(QStringLiteral("Text19(14)"));
-  auto* armingCaption = makeCaption(
-      frame, u8("当设防/解防状态发生变化时，向以下手机号码或网络ID号码发送报告信息。（如：2002/12/20 19：30设防）"), arming);
-  armingCaption->setWordWrap(true);
-  g->addWidget(armingCaption, 3, 0, 1, 4);
-  g->addWidget(arming, 4, 1);
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
-  p.stretch();
-
-  p.buttons({kRead("Command36"), {"Command8", "写入本页设置"}}, {kPrevious("Command23"), kNext("Command24")});
-}
-
 // "报警内容设置": the alarm settings of inputs 1 to 8.
 void alarmContentPage(QWidget* frame, AppContext& ctx) {
   Page p(frame, ctx);
@@ -425,10 +307,10 @@ void distributedAnalogPage(QWidget* frame, AppContext& ctx) {
 
 PageBuilder defaultPageBuilder(const QString& frameName) {
   static const QHash<QString, PageBuilder> builders = {
-      {QStringLiteral("Frame1"), connectionPage},     {QStringLiteral("Frame4"), networkSettingsPage},
+      {QStringLiteral("Frame1"), connectionPage},
       {QStringLiteral("Frame2"), relayCommandPage},
-      {QStringLiteral("Frame5"), relayOutputPage},    {QStringLiteral("Frame18"), airConditionerPage},
-      {QStringLiteral("Frame7"), alarmNumbersPage},   {QStringLiteral("Frame17"), alarmContentPage},
+      {QStringLiteral("Frame5"), relayOutputPage},
+      {QStringLiteral("Frame17"), alarmContentPage},
       {QStringLiteral("Frame8"), distributedAnalogPage},
   };
   return builders.value(frameName);
@@ -449,20 +331,10 @@ QStringList mainWindowComboItems(const QString& control) {
   const QString base = open < 0 ? control : control.left(open);
   const int index = open < 0 ? -1 : control.mid(open + 1, control.size() - open - 2).toInt();
   if (base == QLatin1String("Combo2")) {
-    switch (index) {
-      case 0: return {u8("大图 640X480"), u8("中图 320X240"), u8("小图 160X180")};
-      case 1: return {u8("30秒"), u8("40秒"), u8("60秒"), u8("120秒"), u8("180秒"), u8("240秒"), u8("300秒")};
-      case 2: return {u8("TCP协议")};
-      case 3:
-        return {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400", "57600", "115200"};
-      case 4: return {u8("无校验"), u8("偶校验"), u8("奇校验")};
-      default: {
-        if (index < 5 || index > 12) return {};
-        QStringList groups{u8("无")};
-        for (int i = 1; i <= 39; ++i) groups << QString::number(i) + u8("组");
-        return groups;
-      }
-    }
+    if (index < 5 || index > 12) return {};
+    QStringList groups{u8("无")};
+    for (int i = 1; i <= 39; ++i) groups << QString::number(i) + u8("组");
+    return groups;
   }
   if (base == QLatin1String("Combo5"))
     return {u8("关闭第八路继电器J8"), u8("24小时全天设防"), u8("关闭第七路继电器J7"),

@@ -234,6 +234,8 @@ void MainWindow::tabSelected(int index) {
 
 void MainWindow::navigate(const QString& frameName) {
   showOnly(frameName, false);
+  // As the tab does: the network page's host ID is the addressed unit's.
+  if (frameName == QLatin1String(kTabFrames[1])) ctx_.main.setText(QStringLiteral("Text19(3)"), ctx_.main.text(kUnitId));
   const int tab = tabOfFrame(frameName);
   if (tab < 0) return;
   selectingFromCode_ = true;

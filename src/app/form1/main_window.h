@@ -35,7 +35,8 @@ class MainWindow : public QMainWindow {
   void tabSelected(int index);
   // A navigation button: shows `frameName` (the air-conditioner page keeps
   // its visibility) and selects that page's tab, without running the tab
-  // strip's handler: no window closes and no tab's extra step runs.
+  // strip's handler: no window closes and no tab's other steps run; only the
+  // network page gets UnitId in its host ID, as from its tab.
   void navigate(const QString& frameName);
   // The exit tab: closes the link's socket, runs RememberUnitId (both steps)
   // and ends the program with every window.

@@ -1,8 +1,7 @@
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
+#include "app/program_pages.h"
 #include "app/shell/app_context.h"
-#include "pages/analog/ui/analog_ui.h"
-#include "pages/timers/ui/timers_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -28,11 +27,8 @@ using test::hexText;
 // logged in to the fake server.
 class InstalledLinkTest : public test::ProgramFixture {
  protected:
-  // The pages that connect their own read button.
-  void registerPages(AppContext& c) override {
-    timers::registerTimerPages(c);
-    analog::registerAnalogPages(c);
-  }
+  // The program's pages: most connect their own read button.
+  void registerPages(AppContext& c) override { registerProgramPages(c); }
 
   void SetUp() override {
     ProgramFixture::SetUp();

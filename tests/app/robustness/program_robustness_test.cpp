@@ -12,6 +12,7 @@
 // datagram or a freed window fails the run.
 
 #include "app/form1/main_window.h"
+#include "app/program_pages.h"
 #include "app/shell/app_context.h"
 #include "app/shell/group_windows.h"
 #include "app/shell/measurement_window.h"
@@ -19,19 +20,18 @@
 #include "pages/alarm/alarm_pages.h"
 #include "pages/alarm/alarm_record.h"
 #include "pages/alarm/alarm_reply.h"
-#include "pages/alarm/ui/alarm_ui.h"
 #include "pages/analog/analog_frames.h"
 #include "pages/analog/analog_page.h"
-#include "pages/analog/ui/analog_ui.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
-#include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/timers/timer_frame.h"
 #include "pages/timers/timer_pages.h"
-#include "pages/timers/ui/timers_ui.h"
+#include "pages/unit/alarm_numbers.h"
+#include "pages/unit/network_settings.h"
 #include "protocol/dispatch.h"
 #include "protocol/transaction/link_fields.h"
+#include "store/main_window_fields.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
 
@@ -236,6 +236,58 @@ std::vector<PageReply> analogReplies(const QString& tag) {
   return {texts, settings};
 }
 
+// A reply of the unit-wide page `page` carrying what its write of `m` sends
+// (the frame's data after its tag); the page's values are those of `m`.
+PageReply unitPageReply(MainPage page, std::uint8_t kind, const FieldModel& m) {
+  const bool network = page == MainPage::NetworkSettings;
+  const BuiltFrame frame = network ? unit::buildNetworkSettingsFrame("123", m) : unit::buildAlarmNumbersFrame("123", m);
+  PageReply r;
+  r.datagram = unitReply(kind, Bytes(frame.bytes().begin() + 11, frame.bytes().end()));
+  for (const FieldSpec& field : mainPageFields(page)) r.values[field.control] = m.text(field.control);
+  if (!network) r.values[unit::alarm_numbers::kPassword] = m.text(unit::alarm_numbers::kPassword);
+  return r;
+}
+
+// A NetworkSettingsReply whose fields carry `tag` (a digit).
+PageReply networkReply(const QString& tag) {
+  namespace n = unit::network;
+  FieldModel m;
+  for (const FieldSpec& field : mainPageFields(MainPage::NetworkSettings)) m.setValue(field.control, field.defaultValue);
+  m.setText(n::kHostId, "13912345" + tag);
+  m.setOption(n::kByAddress, true);
+  m.setOption(n::kByHostName, false);
+  for (int i = 0; i < 4; ++i) m.setText(n::kOctets[i], "10" + tag);
+  m.setText(n::kHostName, "server" + tag + ".example");
+  m.setOption(n::kListedControl, true);
+  m.setOption(n::kEveryoneControls, false);
+  m.setText(n::kDefaultReceiver, "000123" + tag);
+  m.setText(n::kGroupNumber, "99473865" + tag);
+  m.setText(n::kPort, "6000" + tag);
+  m.setText(n::kHeartbeat, QStringLiteral("60秒"));
+  m.setText(n::kGsmUser, "user" + tag);
+  m.setText(n::kGsmPassword, "password" + tag);
+  m.setText(n::kBaud, "19200");
+  m.setText(n::kParity, QStringLiteral("偶校验"));
+  return unitPageReply(MainPage::NetworkSettings, unit::kNetworkSettingsReplyKind, m);
+}
+
+// An AlarmNumbersReply whose fields carry `tag` (a digit).
+PageReply alarmNumbersReply(const QString& tag) {
+  namespace a = unit::alarm_numbers;
+  FieldModel m;
+  for (const FieldSpec& field : mainPageFields(MainPage::AlarmNumbers)) m.setValue(field.control, field.defaultValue);
+  for (int g = 1; g <= unit::kAlarmNumberGroups; ++g)
+    for (int k = 1; k <= unit::kNumbersPerGroup; ++k)
+      m.setText(unit::alarmNumberControl(g, k), QStringLiteral("*139%1%2").arg(g).arg(k) + tag);
+  m.setText(a::kEmail, "alarm" + tag + "@example.com");
+  m.setText(a::kPictureSize, QStringLiteral("大图 640X480"));
+  m.setText(a::kPassword, QStringLiteral("密码") + tag);
+  m.setText(a::kArmingReport, "000139" + tag);
+  m.setText(a::kLongitude, "119.66574" + tag);
+  m.setText(a::kLatitude, "26.01234" + tag);
+  return unitPageReply(MainPage::AlarmNumbers, unit::kAlarmNumbersReplyKind, m);
+}
+
 // A paged reply of `kind` with a GroupDigit that no page has, or of a group
 // whose data are made-up bytes: `dataBytes` after the digit.
 Bytes patternReply(std::uint8_t kind, std::uint8_t digit, int dataBytes) {
@@ -290,6 +342,11 @@ std::vector<Bytes> wellFormedDatagrams() {
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, digit, alarm::kInputsPerGroup * alarm::kRecordSize + 1));
     out.push_back(patternReply(timers::kTimerReplyKind, digit, timers::kTimerGroup1ReplyBytes));
   }
+  out.push_back(networkReply(QStringLiteral("1")).datagram);
+  out.push_back(alarmNumbersReply(QStringLiteral("1")).datagram);
+  // Made-up data: the first byte stands where a paged reply has its digit.
+  out.push_back(patternReply(unit::kNetworkSettingsReplyKind, 0x81, 184));
+  out.push_back(patternReply(unit::kAlarmNumbersReplyKind, 0x00, unit::kAlarmNumbersReplyBytes - 1));
   out.push_back(unitReply(kVersionReply, kVersionReplyData));
   out.push_back(unitReply(kVersionTextReply, {'V', '3', '.', '6', ' ', 0xB0, 0xE6}));
   out.push_back(FakeServer::serverNotice(QStringLiteral("指令被退回")));
@@ -345,12 +402,7 @@ QString shown(QString stored) { return stored.replace(QStringLiteral("\r\n"), QS
 
 class ProgramRobustness : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override {
-    alarm::registerAlarmPages(c);
-    relay::registerRelayCommandPages(c);
-    timers::registerTimerPages(c);
-    analog::registerAnalogPages(c);
-  }
+  void registerPages(AppContext& c) override { registerProgramPages(c); }
 
   void SetUp() override {
     ProgramFixture::SetUp();
@@ -816,12 +868,15 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   const PageReply timer3 = timerReply(3, 58);
   const PageReply timer6 = timerReply(6, 57);
   const std::vector<PageReply> analogPage = analogReplies(QStringLiteral("终"));
+  const PageReply network = networkReply(QStringLiteral("9"));
+  const PageReply numbers = alarmNumbersReply(QStringLiteral("9"));
   const QString lastText = QStringLiteral("第57路已关闭");
   ASSERT_TRUE(sendThroughSocket({FakeServer::serverAck(), alarm1.datagram, alarm4.datagram, relay1.datagram,
                                  relay5.datagram, relay7.datagram, timer1.datagram, timer3.datagram, timer6.datagram,
                                  analogPage[0].datagram, analogPage[1].datagram,
                                  unitReply(kVersionReply, kVersionReplyData),
-                                 measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText)}));
+                                 measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText), network.datagram,
+                                 numbers.datagram}));
   runEvents();
   expectAlive();
   expectTextsFit();
@@ -837,6 +892,10 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
     expectPage(ctx->main, r.values, "analogue page");
     expectWindowShows(form1->frame(QStringLiteral("Frame6")), r.values);
   }
+  expectPage(ctx->main, network.values, "network settings page");
+  expectPage(ctx->main, numbers.values, "alarm numbers page");
+  expectWindowShows(form1->frame(QStringLiteral("Frame4")), network.values);
+  expectWindowShows(form1->frame(QStringLiteral("Frame7")), numbers.values);
   ASSERT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 4), form28);
   expectPage(*ctx->groups.loadedModel(GroupFamily::AlarmContents, 4), alarm4.values, "Form28");
   expectWindowShows(form28, alarm4.values);

@@ -2,6 +2,7 @@
 // server: what goes out, what the user sees, which files are written.
 
 #include "app/link/wait_window.h"
+#include "app/program_pages.h"
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
@@ -36,7 +37,8 @@ const QString kUnit = QStringLiteral("123456789");
 
 class AnalogUiTest : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override { registerAnalogPages(c); }
+  // The measurement buttons lie on the pages of other parts of the program.
+  void registerPages(AppContext& c) override { registerProgramPages(c); }
 
   void SetUp() override {
     ProgramFixture::SetUp();
@@ -352,6 +354,7 @@ TEST_F(AnalogUiTest, EachMeasurementButtonShowsTheWindowAtItsPlaceAndSendsMeasur
     MeasurementWindow* before = ctx->groups.openMeasurementWindow(200, 200);
     before->model().setText("Text1", "测量参数返回：\r\n1.5");
     waitWindow().closeWindow();
+    recorder->take();  // the relay-command windows' first load writes their files
 
     QAbstractButton* b = pageButton(c.frame, c.button);
     ASSERT_NE(b, nullptr);

@@ -1,0 +1,19 @@
+#include "app/program_pages.h"
+
+#include "pages/alarm/ui/alarm_ui.h"
+#include "pages/analog/ui/analog_ui.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
+#include "pages/timers/ui/timers_ui.h"
+#include "pages/unit/ui/unit_ui.h"
+
+namespace rtu {
+
+void registerProgramPages(AppContext& ctx) {
+  alarm::registerAlarmPages(ctx);
+  relay::registerRelayCommandPages(ctx);
+  timers::registerTimerPages(ctx);
+  analog::registerAnalogPages(ctx);
+  unit::registerUnitPages(ctx);
+}
+
+}  // namespace rtu
