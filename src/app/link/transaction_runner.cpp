@@ -43,6 +43,16 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   return ran;
 }
 
+bool TransactionRunner::runPageWrite(const std::function<OperationSpec(std::function<bool()> windowClosed)>& make,
+                                     QAbstractButton* button) {
+  if (transaction_.busy()) return false;
+  QWidget* window = button ? button->window() : nullptr;
+  WindowOperation guard(window);
+  std::function<bool()> windowClosed;
+  if (window) windowClosed = [&guard] { return guard.windowClosed(); };
+  return run(make(std::move(windowClosed)), button);
+}
+
 bool TransactionRunner::runPageRead(char pageCode, QAbstractButton* button) {
   return run(mainPageReadOperation(pageCode), button);
 }

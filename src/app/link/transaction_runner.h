@@ -57,6 +57,14 @@ class TransactionRunner : public QObject, private TransactionHost {
   // whose closing ends the wait. False when another operation is running.
   bool run(OperationSpec opSpec, QAbstractButton* button = nullptr);
 
+  // A page write from the page's model, whose window may close while the
+  // write waits: `make` gets the test whether the button's window was closed
+  // meanwhile (never, for a button without a window) and returns the write
+  // (see modelPageWriteOperation); the window, and the model it owns, stay
+  // until the write has ended. False as run().
+  bool runPageWrite(const std::function<OperationSpec(std::function<bool()> windowClosed)>& make,
+                    QAbstractButton* button);
+
   // The main window's "读出本页设置" of a page ('2' network, '3' relay
   // commands, '4' timers, '5' outputs, '6' alarm numbers, '8' alarm
   // contents, 'D' analogue) and "读出设备版本号和日期".

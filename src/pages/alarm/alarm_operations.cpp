@@ -17,19 +17,11 @@ OperationSpec alarmReadOperation(int group) {
 
 OperationSpec alarmWriteOperation(int group, const FieldModel& model, SaveFields save,
                                   std::function<bool()> windowClosed) {
-  const FieldTable fields = alarmSavedFields(group);
-  // The values the frame was built from, for a window closed during the wait.
-  auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
-  FrameFunction frame = [group, &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
-    *atBuild = snapshotFields(fields, model);
+  FrameFunction frame = [group, &model](const QString& unitId) -> BuiltFrame {
     return buildAlarmContentFrame(unitId, group, model);
   };
-  auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
-    if (!save) return;
-    const bool useSnapshot = windowClosed && *atBuild && windowClosed();
-    save(fields, useSnapshot ? **atBuild : model);
-  };
-  return pageWriteOperation(std::move(frame), std::move(saveFields), alarmHintLine(group));
+  return modelPageWriteOperation(std::move(frame), model, alarmSavedFields(group), std::move(save),
+                                 std::move(windowClosed), alarmHintLine(group));
 }
 
 OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {
@@ -39,12 +31,6 @@ OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {
   opSpec.versionClear = VersionClear::Leave;
   opSpec.checkUnitId = false;
   return opSpec;
-}
-
-std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {
-  auto copy = std::make_unique<FieldModel>();
-  for (const FieldSpec& field : fields) copy->setValue(field.control, model.value(field.control));
-  return copy;
 }
 
 }  // namespace rtu::alarm

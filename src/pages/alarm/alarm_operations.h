@@ -22,9 +22,6 @@ namespace rtu::alarm {
 // the 0xD8 hook (alarm_reply.h), whichever window asked.
 OperationSpec alarmReadOperation(int group);
 
-// Saves `fields` from `values` (the window passes FieldStore::saveFields).
-using SaveFields = std::function<void(const FieldTable& fields, const FieldModel& values)>;
-
 // "写入本页设置" (Command7 on the main page, Command3 in a window): the
 // AlarmContentFrame built from `model` when the transaction builds its
 // frame, awaits WriteAccepted for 300 polls, VersionDisplay emptied at the
@@ -47,8 +44,5 @@ HintLine alarmHintLine(int group);
 
 // The fields a group's write saves, in its order.
 FieldTable alarmSavedFields(int group);
-
-// The values of `fields` as `model` holds them now, in a model of their own.
-std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model);
 
 }  // namespace rtu::alarm

@@ -60,6 +60,32 @@ OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> save
   return opSpec;
 }
 
+OperationSpec modelPageWriteOperation(FrameFunction frame, const FieldModel& model, FieldTable fields, SaveFields save,
+                                      std::function<bool()> windowClosed, HintLine hint) {
+  // The values the frame was built from, for a window closed during the wait.
+  auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
+  auto built = [frame = std::move(frame), &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
+    *atBuild = snapshotFields(fields, model);
+    return frame ? frame(unitId) : BuiltFrame(std::optional<Bytes>());
+  };
+  auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
+    if (!save) return;
+    const bool useSnapshot = windowClosed && *atBuild && windowClosed();
+    save(fields, useSnapshot ? **atBuild : model);
+  };
+  return pageWriteOperation(std::move(built), std::move(saveFields), hint);
+}
+
+SaveFields savingTo(const FieldStore& store) {
+  return [&store](const FieldTable& fields, const FieldModel& values) { store.saveFields(fields, values); };
+}
+
+std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {
+  auto copy = std::make_unique<FieldModel>();
+  for (const FieldSpec& field : fields) copy->setValue(field.control, model.value(field.control));
+  return copy;
+}
+
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,
                                    RememberForm bookkeeping) {
   OperationSpec opSpec;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "store/field_model.h"
+#include "store/field_spec.h"
+#include "store/field_store.h"
 #include "store/unit_ids.h"  // RememberForm: the unit-ID bookkeeping at the end
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,6 +124,24 @@ OperationSpec versionReadOperation();
 OperationSpec pageWriteOperation(FrameFunction frame, std::function<void()> savePageFields,
                                  HintLine hint = HintLine::MainWindow,
                                  RememberForm bookkeeping = RememberForm::Full);
+
+// Saves a page's `fields` from `values` (the program passes FieldStore::saveFields).
+using SaveFields = std::function<void(const FieldTable& fields, const FieldModel& values)>;
+// SaveFields into `store` (FieldStore::saveFields); the store must outlive it.
+SaveFields savingTo(const FieldStore& store);
+
+// A page write of the page whose values are in `model` (a window's model or
+// the main window's): `frame` builds the frame from `model` when the
+// transaction builds it; on every path `fields` are then saved through
+// `save` as `model` holds them, or, when `windowClosed` says the page's
+// window was closed while the write waited, as they stood when the frame was
+// built. `model` must outlive the run (a closed window keeps its model until
+// its operations have returned).
+OperationSpec modelPageWriteOperation(FrameFunction frame, const FieldModel& model, FieldTable fields, SaveFields save,
+                                      std::function<bool()> windowClosed = {}, HintLine hint = HintLine::MainWindow);
+
+// The values of `fields` as `model` holds them now, in a model of their own.
+std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model);
 
 // A write-kind command that saves no fields (the clock setting, the
 // air-conditioner learning, the sensor pairing): as pageWriteOperation

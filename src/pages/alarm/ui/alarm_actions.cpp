@@ -2,7 +2,6 @@
 
 #include "app/link/transaction_runner.h"
 #include "app/shell/app_context.h"
-#include "app/shell/window_guard.h"
 #include "pages/alarm/alarm_operations.h"
 
 #include <QAbstractButton>
@@ -16,15 +15,11 @@ bool readAlarmPage(AppContext& ctx, int group, QAbstractButton* button) {
 
 bool writeAlarmPage(AppContext& ctx, int group, FieldModel& model, QAbstractButton* button) {
   if (!ctx.transactions) return false;
-  QWidget* window = button ? button->window() : nullptr;
-  // Keeps the window (and the model it owns) alive until the write has
-  // ended, and tells whether it was closed meanwhile.
-  WindowOperation guard(window);
-  std::function<bool()> windowClosed;
-  if (window) windowClosed = [&guard] { return guard.windowClosed(); };
-  FieldStore& store = ctx.store;
-  SaveFields save = [&store](const FieldTable& fields, const FieldModel& values) { store.saveFields(fields, values); };
-  return ctx.transactions->run(alarmWriteOperation(group, model, std::move(save), std::move(windowClosed)), button);
+  return ctx.transactions->runPageWrite(
+      [&](std::function<bool()> windowClosed) {
+        return alarmWriteOperation(group, model, savingTo(ctx.store), std::move(windowClosed));
+      },
+      button);
 }
 
 bool sendSensorPairing(AppContext& ctx, int group, std::uint8_t pairingCode, QAbstractButton* button) {
