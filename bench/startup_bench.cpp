@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "app/form1/main_window.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/outputs/ui/outputs_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "store/main_window_fields.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<rtu::AppContext> programContext() {
   ctx->quit = [] {};
   rtu::alarm::registerAlarmPages(*ctx);
   rtu::relay::registerRelayCommandPages(*ctx);
+  rtu::outputs::registerRelayOutputPages(*ctx);
   return ctx;
 }
 

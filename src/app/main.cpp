@@ -3,6 +3,7 @@
 #include "app/link/messages.h"
 #include "app/shell/app_context.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/outputs/ui/outputs_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // main window is built.
   rtu::alarm::registerAlarmPages(ctx);
   rtu::relay::registerRelayCommandPages(ctx);
+  rtu::outputs::registerRelayOutputPages(ctx);
 
   // The server link and the device operations; before the main window,
   // whose link buttons it connects.

@@ -5,6 +5,7 @@
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
+#include "pages/outputs/ui/outputs_ui.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
 
@@ -51,6 +52,7 @@ class MainWindowTest : public ::testing::Test {
     ctx = std::make_unique<AppContext>();
     ctx->quit = [this] { ++quits; };
     ctx->softwareIdSource = [this] { return draws++; };
+    outputs::registerRelayOutputPages(*ctx);  // its stand-in has left the main window
     form = std::make_unique<MainWindow>(*ctx);
     form->move(120, 60);
     form->show();

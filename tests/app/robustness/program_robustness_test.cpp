@@ -20,6 +20,9 @@
 #include "pages/alarm/alarm_record.h"
 #include "pages/alarm/alarm_reply.h"
 #include "pages/alarm/ui/alarm_ui.h"
+#include "pages/outputs/output_pages.h"
+#include "pages/outputs/output_record.h"
+#include "pages/outputs/ui/outputs_ui.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
@@ -33,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -40,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include <map>
@@ -60,7 +65,8 @@ const QString kSendLog = QStringLiteral("Text21(18)");
 const QString kVersionModel = QString::fromLatin1(link::kVersionModel);
 const QString kVersionText = QString::fromLatin1(link::kVersionText);
 
-constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands};
+constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands,
+                                     GroupFamily::RelayOutputs};
 
 Bytes unitReply(std::uint8_t kind, const Bytes& body) { return FakeServer::unitReply(kUnitCommand, kind, body); }
 
@@ -168,6 +174,32 @@ PageReply alarmReply(int group, const QString& tag, int shift) {
   return r;
 }
 
+// A RelayOutputReply of `group` whose delays depend on `seed` (every third
+// relay in switch-state output).
+PageReply outputReply(int group, int seed) {
+  PageReply r;
+  Bytes body{static_cast<std::uint8_t>('0' + group)};
+  if (group == 1) {
+    const std::uint8_t flags[] = {0x00, 0x01, 0xFF};
+    for (int i = 0; i < outputs::kSerialFlagCount; ++i) {
+      const std::uint8_t flag = flags[(i + seed) % 3];
+      body.push_back(flag);
+      r.values[outputs::serialOutputFlagControl(i)] = flag ? QStringLiteral("1") : QStringLiteral("0");
+    }
+  }
+  for (int k = 0; k < outputs::kRelaysPerGroup; ++k) {
+    const std::uint16_t seconds = (k + seed) % 3 == 0 ? 0 : static_cast<std::uint16_t>(65535 - 997 * (k + seed));
+    body.push_back(static_cast<std::uint8_t>(seconds >> 8));
+    body.push_back(static_cast<std::uint8_t>(seconds & 0xFF));
+    const outputs::RelayOutputControls c = outputs::relayOutputControls(group, k);
+    r.values[c.switchState] = seconds == 0 ? QStringLiteral("True") : QStringLiteral("False");
+    r.values[c.delayOption] = seconds == 0 ? QStringLiteral("False") : QStringLiteral("True");
+    r.values[c.delayBox] = QString::number(seconds);
+  }
+  r.datagram = unitReply(outputs::kOutputReplyKind, body);
+  return r;
+}
+
 // A paged reply of `kind` with a GroupDigit that no page has, or of a group
 // whose data are made-up bytes: `dataBytes` after the digit.
 Bytes patternReply(std::uint8_t kind, std::uint8_t digit, int dataBytes) {
@@ -210,10 +242,13 @@ std::vector<Bytes> wellFormedDatagrams() {
                                relay::relayCommandReplyBytes(g)));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, static_cast<std::uint8_t>('0' + g),
                                alarm::kInputsPerGroup * alarm::kRecordSize + (g == 1 ? 1 : 0)));
+    out.push_back(outputReply(g, g).datagram);
+    out.push_back(patternReply(outputs::kOutputReplyKind, static_cast<std::uint8_t>('0' + g), outputs::outputReplyBytes(g)));
   }
   for (const std::uint8_t digit : std::initializer_list<std::uint8_t>{'0', '9', 0x00, 0xFF}) {
     out.push_back(patternReply(relay::kRelayCommandReplyKind, digit, relay::kRelayGroup1ReplyBytes));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, digit, alarm::kInputsPerGroup * alarm::kRecordSize + 1));
+    out.push_back(patternReply(outputs::kOutputReplyKind, digit, outputs::kGroup1ReplyBytes));
   }
   out.push_back(unitReply(kVersionReply, kVersionReplyData));
   out.push_back(unitReply(kVersionTextReply, {'V', '3', '.', '6', ' ', 0xB0, 0xE6}));
@@ -236,7 +271,7 @@ class DatagramSource {
   explicit DatagramSource(std::uint32_t seed) : random_(seed) {}
 
   // 0..1200 random bytes; every other one shaped to reach the reply hooks:
-  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD1, 0xE1 or 0) and a
+  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD5, 0xD1, 0xE1 or 0) and a
   // GroupDigit '1'..'8'.
   Bytes next() {
     Bytes d(static_cast<std::size_t>(length_(random_)));
@@ -246,7 +281,7 @@ class DatagramSource {
     }
     if (shaped_ = !shaped_; shaped_ && !d.empty()) {
       static constexpr std::uint8_t kinds[] = {relay::kRelayCommandReplyKind, alarm::kAlarmContentReplyKind,
-                                               kVersionReply, kVersionTextReply, 0x00};
+                                               outputs::kOutputReplyKind, kVersionReply, kVersionTextReply, 0x00};
       const std::size_t c = pick(16);
       d[0] = static_cast<std::uint8_t>(0x70 | c);
       if (c + 1 < d.size()) d[c + 1] = kinds[pick(std::size(kinds))];
@@ -272,6 +307,7 @@ class ProgramRobustness : public test::ProgramFixture {
   void registerPages(AppContext& c) override {
     alarm::registerAlarmPages(c);
     relay::registerRelayCommandPages(c);
+    outputs::registerRelayOutputPages(c);
   }
 
   void SetUp() override {
@@ -381,7 +417,7 @@ class ProgramRobustness : public test::ProgramFixture {
 
   // One step of what a user does between datagrams.
   void act(DatagramSource& random) {
-    const GroupFamily family = kFamilies[random.pick(2)];
+    const GroupFamily family = kFamilies[random.pick(std::size(kFamilies))];
     const int group = kFirstWindowGroup + static_cast<int>(random.pick(7));
     QWidget* w = ctx->groups.window(family, group);
     switch (random.pick(9)) {
@@ -419,8 +455,9 @@ class ProgramRobustness : public test::ProgramFixture {
   // then the reply the operation waits for; while it waits a user step runs
   // (it may close the very window). Every datagram has arrived when it returns.
   void runOperationDuring(const std::vector<Bytes>& datagrams, DatagramSource& random) {
-    const GroupFamily family = kFamilies[random.pick(2)];
+    const GroupFamily family = kFamilies[random.pick(std::size(kFamilies))];
     const bool alarmPage = family == GroupFamily::AlarmContents;
+    const bool outputPage = family == GroupFamily::RelayOutputs;
     const int group = 1 + static_cast<int>(random.pick(8));
     const bool write = random.pick(2) == 0;
     QWidget* window = nullptr;
@@ -428,6 +465,7 @@ class ProgramRobustness : public test::ProgramFixture {
     if (group == 1) {
       window = form1->frame(groupOpenerPage(family));
       if (alarmPage) name = write ? alarm::alarmMainPage().writeButton : alarm::alarmMainPage().readButton;
+      else if (outputPage) name = write ? outputs::main_page::kWriteButton : outputs::main_page::kReadButton;
       else name = write ? relay::main_page::kWriteButton : relay::main_page::kReadButton;
     } else {
       opener(family, group)->click();
@@ -437,6 +475,7 @@ class ProgramRobustness : public test::ProgramFixture {
     std::vector<Bytes> answer = datagrams;
     if (write) answer.push_back(unitReply(kWriteAccepted, {}));
     else if (alarmPage) answer.push_back(alarmReply(group, QStringLiteral("读"), 2).datagram);
+    else if (outputPage) answer.push_back(outputReply(group, 4).datagram);
     else answer.push_back(relayReply(group, QStringLiteral("读")).datagram);
     server.answerNext([this, &random, answer](const Bytes&) {
       act(random);
@@ -542,12 +581,34 @@ class ProgramRobustness : public test::ProgramFixture {
     }
   }
 
+  // What an output page may hold after replies: options "True" or "False",
+  // delay boxes a decimal 0..65535 (or their stored "1"), the flags 0 or 1.
+  void expectOutputTextsFit(const FieldModel& m, int group) {
+    const auto fault = [&](const QString& name) {
+      if (++textFaults <= 5) ADD_FAILURE() << m.objectName().toStdString() << ' ' << name.toStdString() << " holds " << m.text(name).toStdString();
+    };
+    for (int k = 0; k < outputs::kRelaysPerGroup; ++k) {
+      const outputs::RelayOutputControls c = outputs::relayOutputControls(group, k);
+      for (const QString& option : {c.switchState, c.delayOption})
+        if (m.text(option) != QStringLiteral("True") && m.text(option) != QStringLiteral("False")) fault(option);
+      bool ok = false;
+      const uint seconds = m.text(c.delayBox).toUInt(&ok);
+      if (!ok || seconds > 65535 || m.text(c.delayBox) != QString::number(seconds)) fault(c.delayBox);
+    }
+    if (group == 1)
+      for (int i = 0; i < outputs::kSerialFlagCount; ++i)
+        if (m.text(outputs::serialOutputFlagControl(i)) != QStringLiteral("0") && m.text(outputs::serialOutputFlagControl(i)) != QStringLiteral("1"))
+          fault(outputs::serialOutputFlagControl(i));
+  }
+
   void expectTextsFit() {
     expectAlarmTextsFit(ctx->main, 1);
     expectRelayTextsFit(ctx->main, 1);
+    expectOutputTextsFit(ctx->main, 1);
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::AlarmContents, g)) expectAlarmTextsFit(*m, g);
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayCommands, g)) expectRelayTextsFit(*m, g);
+      if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayOutputs, g)) expectOutputTextsFit(*m, g);
     }
     // Every other value: no longer than a datagram (a version text is one
     // character per byte); the appended ones are checked as they change.
@@ -586,6 +647,10 @@ class ProgramRobustness : public test::ProgramFixture {
         text = edit->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         text = combo->currentText();
+      } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+        text = option->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+      } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        text = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
       }
       EXPECT_EQ(text, value) << window->objectName().toStdString() << ' ' << name.toStdString();
     }
@@ -666,6 +731,7 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   // The random datagrams reached every applier, also through the socket.
   EXPECT_GT(applied[relay::kRelayCommandReplyKind], 200);
   EXPECT_GT(applied[alarm::kAlarmContentReplyKind], 200);
+  EXPECT_GT(applied[outputs::kOutputReplyKind], 200);
   EXPECT_GT(unitTexts, 200);
   EXPECT_GT(reports, 200);
   EXPECT_GT(versions, 500);
@@ -677,8 +743,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   //    alarm-content window, a closed relay-command window (loaded hidden),
   //    an open one and the main window's pages.
   ctx->groups.close(GroupFamily::RelayCommands, 5);
+  ctx->groups.close(GroupFamily::RelayOutputs, 3);
   opener(GroupFamily::AlarmContents, 4)->click();
   opener(GroupFamily::RelayCommands, 7)->click();
+  opener(GroupFamily::RelayOutputs, 6)->click();
+  QWidget* form22 = ctx->groups.window(GroupFamily::RelayOutputs, 6);
   QWidget* form28 = ctx->groups.window(GroupFamily::AlarmContents, 4);
   QWidget* form10 = ctx->groups.window(GroupFamily::RelayCommands, 7);
   MeasurementWindow* form2 = ctx->groups.openMeasurementWindow(2000, 3000);
@@ -689,9 +758,13 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   const PageReply relay1 = relayReply(1, QStringLiteral("终"));
   const PageReply relay5 = relayReply(5, QStringLiteral("终"));
   const PageReply relay7 = relayReply(7, QStringLiteral("终"));
+  const PageReply output1 = outputReply(1, 5);
+  const PageReply output3 = outputReply(3, 6);
+  const PageReply output6 = outputReply(6, 7);
   const QString lastText = QStringLiteral("第57路已关闭");
   ASSERT_TRUE(sendThroughSocket({FakeServer::serverAck(), alarm1.datagram, alarm4.datagram, relay1.datagram,
-                                 relay5.datagram, relay7.datagram, unitReply(kVersionReply, kVersionReplyData),
+                                 relay5.datagram, relay7.datagram, output1.datagram, output3.datagram,
+                                 output6.datagram, unitReply(kVersionReply, kVersionReplyData),
                                  measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText)}));
   runEvents();
   expectAlive();
@@ -701,6 +774,10 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   expectPage(ctx->main, relay1.values, "relay page of group 1");
   expectWindowShows(form1->frame(QStringLiteral("Frame17")), alarm1.values);
   expectWindowShows(form1->frame(QStringLiteral("Frame2")), relay1.values);
+  expectPage(ctx->main, output1.values, "output page of group 1");
+  expectWindowShows(form1->frame(QStringLiteral("Frame5")), output1.values);
+  ASSERT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 6), form22);
+  expectWindowShows(form22, output6.values);
   ASSERT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 4), form28);
   expectPage(*ctx->groups.loadedModel(GroupFamily::AlarmContents, 4), alarm4.values, "Form28");
   expectWindowShows(form28, alarm4.values);
@@ -719,6 +796,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   opener(GroupFamily::RelayCommands, 5)->click();
   runEvents();
   expectWindowShows(ctx->groups.window(GroupFamily::RelayCommands, 5), relay5.values);
+  ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::RelayOutputs, 3));
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 3), nullptr);
+  opener(GroupFamily::RelayOutputs, 3)->click();
+  runEvents();
+  expectWindowShows(ctx->groups.window(GroupFamily::RelayOutputs, 3), output3.values);
   expectAlive();
 
   RecordProperty("datagrams", prefixes + kBatches * kBatchSize);
