@@ -2,6 +2,7 @@
 
 #include "pages/alarm/ui/alarm_ui.h"
 #include "pages/analog/ui/analog_ui.h"
+#include "pages/outputs/ui/outputs_ui.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/timers/ui/timers_ui.h"
 #include "pages/unit/ui/unit_ui.h"
@@ -12,6 +13,7 @@ void registerProgramPages(AppContext& ctx) {
   alarm::registerAlarmPages(ctx);
   relay::registerRelayCommandPages(ctx);
   timers::registerTimerPages(ctx);
+  outputs::registerRelayOutputPages(ctx);
   analog::registerAnalogPages(ctx);
   unit::registerUnitPages(ctx);
 }

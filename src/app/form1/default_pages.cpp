@@ -230,40 +230,6 @@ void relayCommandPage(QWidget* frame, AppContext& ctx) {
             {kPrevious("Command17"), kNext("Command18")});
 }
 
-// " 输出设置 ": output mode and delay of relays 1 to 8, serial output flags.
-void relayOutputPage(QWidget* frame, AppContext& ctx) {
-  Page p(frame, ctx);
-  QGridLayout* g = p.grid();
-  for (int n = 1; n <= 8; ++n) {
-    const int r = n - 1;
-    const QString first = n == 1 ? QStringLiteral("Option9(0)") : QStringLiteral("Option%1").arg(2 * n + 7);
-    const QString second = n == 1 ? QStringLiteral("Option10(0)") : QStringLiteral("Option%1").arg(2 * n + 8);
-    QRadioButton* state = nullptr;
-    QRadioButton* delay = nullptr;
-    makeOptionPair(state, delay, frame, first, u8("开关状态输出"), second, u8("打开后自动延时"), p.model());
-    g->addWidget(makeCaption(frame, u8("第%1路继电器输出状态：").arg(n), state), r, 0);
-    g->addWidget(state, r, 1);
-    g->addWidget(delay, r, 2);
-    auto* seconds = qobject_cast<QLineEdit*>(p.field(QStringLiteral("Text%1").arg(38 + n)));
-    seconds->setMaximumWidth(80);
-    g->addWidget(seconds, r, 3);
-    g->addWidget(makeCaption(frame, u8("秒后关闭")), r, 4);
-  }
-  g->setColumnStretch(5, 1);
-
-  p.addWidget(makeCaption(frame, u8("RS485串口数传输出设置")));
-  const char* const flags[] = {
-      "本机收到数据或短信时，把发送方的手机号或ID号以ASCII码“#XXXXXXXXXXX#”的形式，放到数据的前面，再通过串口向外输出。",
-      "本机收到短信或数据时，把收到短信或数据的时间以ASCII码“#XXXXXXXXXXX#”的形式，放到数据的后面，再通过串口向外输出。",
-      "当本机发送短信或数据成功后，向串口发送一个确认信号（十六进制）“0D”。"};
-  for (int i = 0; i < 3; ++i)
-    p.addWidget(makeCheckBox(frame, indexed(QStringLiteral("Check1"), 5 + i), u8(flags[i]), p.model()));
-  p.stretch();
-  p.openers(GroupFamily::RelayOutputs);
-
-  p.buttons({kRead("Command33"), {"Command13", "立即写入本页设置"}}, {kPrevious("Command21"), kNext("Command22")});
-}
-
 // "报警内容设置": the alarm settings of inputs 1 to 8.
 void alarmContentPage(QWidget* frame, AppContext& ctx) {
   Page p(frame, ctx);
@@ -309,7 +275,6 @@ PageBuilder defaultPageBuilder(const QString& frameName) {
   static const QHash<QString, PageBuilder> builders = {
       {QStringLiteral("Frame1"), connectionPage},
       {QStringLiteral("Frame2"), relayCommandPage},
-      {QStringLiteral("Frame5"), relayOutputPage},
       {QStringLiteral("Frame17"), alarmContentPage},
       {QStringLiteral("Frame8"), distributedAnalogPage},
   };

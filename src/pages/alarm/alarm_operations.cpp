@@ -33,10 +33,4 @@ OperationSpec sensorPairingOperation(int group, std::uint8_t pairingCode) {
   return opSpec;
 }
 
-std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {
-  auto copy = std::make_unique<FieldModel>();
-  for (const FieldSpec& field : fields) copy->setValue(field.control, model.value(field.control));
-  return copy;
-}
-
 }  // namespace rtu::alarm

@@ -48,7 +48,4 @@ HintLine alarmHintLine(int group);
 // The fields a group's write saves, in its order.
 FieldTable alarmSavedFields(int group);
 
-// The values of `fields` as `model` holds them now, in a model of their own.
-std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model);
-
 }  // namespace rtu::alarm

@@ -25,12 +25,6 @@ RelayPageOperation pageOperation(int group, bool write) {
   return op;
 }
 
-std::shared_ptr<FieldModel> snapshot(const FieldTable& fields, const FieldModel& model) {
-  auto values = std::make_shared<FieldModel>();
-  for (const FieldSpec& field : fields) values->setValue(field.control, model.value(field.control));
-  return values;
-}
-
 FrameFunction transactionFrame(RelayFrameFunction frame) {
   return [frame = std::move(frame)](const QString& unitId) -> BuiltFrame {
     return frame ? frame(unitId) : std::nullopt;
@@ -47,7 +41,7 @@ RelayPageOperation relayPageWrite(int group, const FieldModel& model) {
   };
   const RelayCommandWindowSpec* window = relayCommandWindowSpec(group);
   op.savedFields = window ? window->fields : main_page::storedFields();
-  op.sentValues = snapshot(op.savedFields, model);
+  op.sentValues = snapshotFields(op.savedFields, model);
   return op;
 }
 

@@ -67,8 +67,7 @@ OperationSpec modelWriteOperation(ModelFrameFunction frame, const FieldModel& mo
   // The values the frame was built from, for a window closed during the wait.
   auto atBuild = std::make_shared<std::unique_ptr<FieldModel>>();
   FrameFunction build = [frame = std::move(frame), &model, fields, atBuild](const QString& unitId) -> BuiltFrame {
-    *atBuild = std::make_unique<FieldModel>();
-    for (const FieldSpec& field : fields) (*atBuild)->setValue(field.control, model.value(field.control));
+    *atBuild = snapshotFields(fields, model);
     return frame ? frame(unitId, model) : BuiltFrame(std::optional<Bytes>());
   };
   auto saveFields = [fields, &model, atBuild, save = std::move(save), windowClosed = std::move(windowClosed)] {
@@ -77,6 +76,12 @@ OperationSpec modelWriteOperation(ModelFrameFunction frame, const FieldModel& mo
     save(fields, useSnapshot ? **atBuild : model);
   };
   return pageWriteOperation(std::move(build), std::move(saveFields), hint);
+}
+
+std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model) {
+  auto copy = std::make_unique<FieldModel>();
+  for (const FieldSpec& field : fields) copy->setValue(field.control, model.value(field.control));
+  return copy;
 }
 
 OperationSpec textCommandOperation(FrameFunction frame, std::function<void()> statusLine,

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "store/field_model.h"
 #include "store/field_spec.h"
 #include "store/unit_ids.h"  // RememberForm: the unit-ID bookkeeping at the end
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -135,6 +137,9 @@ using ModelFrameFunction = std::function<BuiltFrame(const QString& unitId, const
 // pageWriteOperation. `model` must live until the operation has run.
 OperationSpec modelWriteOperation(ModelFrameFunction frame, const FieldModel& model, FieldTable fields, SaveFields save,
                                   std::function<bool()> windowClosed = {}, HintLine hint = HintLine::MainWindow);
+
+// The values of `fields` as `model` holds them now, in a model of their own.
+std::unique_ptr<FieldModel> snapshotFields(const FieldTable& fields, const FieldModel& model);
 
 // A write-kind command that saves no fields (the clock setting, the
 // air-conditioner learning, the sensor pairing): as pageWriteOperation

@@ -83,7 +83,10 @@ TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
 
 // A read of the main window and the version read, clicked on the program's
 // own buttons, with each way the server can answer.
-class ReadOutcomeTest : public test::ProgramFixture {};
+class ReadOutcomeTest : public test::ProgramFixture {
+ protected:
+  void registerPages(AppContext& c) override { registerProgramPages(c); }
+};
 
 TEST_F(ReadOutcomeTest, AcceptedReturnedAndTimedOut) {
   struct Read {
@@ -93,7 +96,8 @@ TEST_F(ReadOutcomeTest, AcceptedReturnedAndTimedOut) {
     FailureKind failure;
   };
   const Read reads[] = {
-      {"Command33", "72 12 3F 43 4F 4D 53 4D 53 52 35 31 4D", FakeServer::pageData(0xD5, {'1', 0x01, 0x02}),
+      {"Command33", "72 12 3F 43 4F 4D 53 4D 53 52 35 31 4D",
+       FakeServer::pageData(0xD5, {'1', 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),  // a whole group-1 reply
        FailureKind::Read},
       {"Command1", "72 12 3F 43 4F 4D 53 4D 53 47 31 0D 0C 26",
        FakeServer::pageData(0xD1, {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36, 0x00}), FailureKind::Version},

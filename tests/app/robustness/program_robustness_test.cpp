@@ -22,6 +22,8 @@
 #include "pages/alarm/alarm_reply.h"
 #include "pages/analog/analog_frames.h"
 #include "pages/analog/analog_page.h"
+#include "pages/outputs/output_pages.h"
+#include "pages/outputs/output_record.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
@@ -39,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -46,6 +49,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include <map>
@@ -66,7 +70,8 @@ const QString kSendLog = QStringLiteral("Text21(18)");
 const QString kVersionModel = QString::fromLatin1(link::kVersionModel);
 const QString kVersionText = QString::fromLatin1(link::kVersionText);
 
-constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands, GroupFamily::RelayTimers};
+constexpr GroupFamily kFamilies[] = {GroupFamily::AlarmContents, GroupFamily::RelayCommands, GroupFamily::RelayTimers,
+                                     GroupFamily::RelayOutputs};
 
 Bytes unitReply(std::uint8_t kind, const Bytes& body) { return FakeServer::unitReply(kUnitCommand, kind, body); }
 
@@ -288,6 +293,32 @@ PageReply alarmNumbersReply(const QString& tag) {
   return unitPageReply(MainPage::AlarmNumbers, unit::kAlarmNumbersReplyKind, m);
 }
 
+// A RelayOutputReply of `group` whose delays depend on `seed` (every third
+// relay in switch-state output).
+PageReply outputReply(int group, int seed) {
+  PageReply r;
+  Bytes body{static_cast<std::uint8_t>('0' + group)};
+  if (group == 1) {
+    const std::uint8_t flags[] = {0x00, 0x01, 0xFF};
+    for (int i = 0; i < outputs::kSerialFlagCount; ++i) {
+      const std::uint8_t flag = flags[(i + seed) % 3];
+      body.push_back(flag);
+      r.values[outputs::serialOutputFlagControl(i)] = flag ? QStringLiteral("1") : QStringLiteral("0");
+    }
+  }
+  for (int k = 0; k < outputs::kRelaysPerGroup; ++k) {
+    const std::uint16_t seconds = (k + seed) % 3 == 0 ? 0 : static_cast<std::uint16_t>(65535 - 997 * (k + seed));
+    body.push_back(static_cast<std::uint8_t>(seconds >> 8));
+    body.push_back(static_cast<std::uint8_t>(seconds & 0xFF));
+    const outputs::RelayOutputControls c = outputs::relayOutputControls(group, k);
+    r.values[c.switchState] = seconds == 0 ? QStringLiteral("True") : QStringLiteral("False");
+    r.values[c.delayOption] = seconds == 0 ? QStringLiteral("False") : QStringLiteral("True");
+    r.values[c.delayBox] = QString::number(seconds);
+  }
+  r.datagram = unitReply(outputs::kOutputReplyKind, body);
+  return r;
+}
+
 // A paged reply of `kind` with a GroupDigit that no page has, or of a group
 // whose data are made-up bytes: `dataBytes` after the digit.
 Bytes patternReply(std::uint8_t kind, std::uint8_t digit, int dataBytes) {
@@ -332,6 +363,8 @@ std::vector<Bytes> wellFormedDatagrams() {
                                alarm::kInputsPerGroup * alarm::kRecordSize + (g == 1 ? 1 : 0)));
     out.push_back(timerReply(g, 7 * g).datagram);
     out.push_back(patternReply(timers::kTimerReplyKind, static_cast<std::uint8_t>('0' + g), timers::timerReplyBytes(g)));
+    out.push_back(outputReply(g, g).datagram);
+    out.push_back(patternReply(outputs::kOutputReplyKind, static_cast<std::uint8_t>('0' + g), outputs::outputReplyBytes(g)));
   }
   for (const PageReply& r : analogReplies(QStringLiteral("前"))) out.push_back(r.datagram);
   // Made-up data of the analogue replies' lengths: whatever it decodes to.
@@ -341,6 +374,7 @@ std::vector<Bytes> wellFormedDatagrams() {
     out.push_back(patternReply(relay::kRelayCommandReplyKind, digit, relay::kRelayGroup1ReplyBytes));
     out.push_back(patternReply(alarm::kAlarmContentReplyKind, digit, alarm::kInputsPerGroup * alarm::kRecordSize + 1));
     out.push_back(patternReply(timers::kTimerReplyKind, digit, timers::kTimerGroup1ReplyBytes));
+    out.push_back(patternReply(outputs::kOutputReplyKind, digit, outputs::kGroup1ReplyBytes));
   }
   out.push_back(networkReply(QStringLiteral("1")).datagram);
   out.push_back(alarmNumbersReply(QStringLiteral("1")).datagram);
@@ -368,7 +402,7 @@ class DatagramSource {
   explicit DatagramSource(std::uint32_t seed) : random_(seed) {}
 
   // 0..1200 random bytes; every other one shaped to reach the reply hooks:
-  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD4, 0xD1, 0xE1, 0, 0xDE or 0xDD) and a
+  // byte 0 = 0x70 | c, then the kind (0xD3, 0xD8, 0xD4, 0xD5, 0xD1, 0xE1, 0, 0xDE or 0xDD) and a
   // GroupDigit '1'..'8'.
   Bytes next() {
     Bytes d(static_cast<std::size_t>(length_(random_)));
@@ -378,7 +412,8 @@ class DatagramSource {
     }
     if (shaped_ = !shaped_; shaped_ && !d.empty()) {
       static constexpr std::uint8_t kinds[] = {relay::kRelayCommandReplyKind, alarm::kAlarmContentReplyKind,
-                                               timers::kTimerReplyKind, kVersionReply, kVersionTextReply, 0x00,
+                                               timers::kTimerReplyKind, outputs::kOutputReplyKind,
+                                               kVersionReply, kVersionTextReply, 0x00,
                                                analog::kAnalogTextsReplyKind, analog::kAnalogSettingsReplyKind};
       const std::size_t c = pick(16);
       d[0] = static_cast<std::uint8_t>(0x70 | c);
@@ -552,6 +587,7 @@ class ProgramRobustness : public test::ProgramFixture {
     const GroupFamily family = kFamilies[random.pick(std::size(kFamilies))];
     const bool alarmPage = family == GroupFamily::AlarmContents;
     const bool timerPage = family == GroupFamily::RelayTimers;
+    const bool outputPage = family == GroupFamily::RelayOutputs;
     const int group = 1 + static_cast<int>(random.pick(8));
     const bool write = random.pick(2) == 0;
     QWidget* window = nullptr;
@@ -560,6 +596,7 @@ class ProgramRobustness : public test::ProgramFixture {
       window = form1->frame(groupOpenerPage(family));
       if (alarmPage) name = write ? alarm::alarmMainPage().writeButton : alarm::alarmMainPage().readButton;
       else if (timerPage) name = write ? timers::main_page::kWriteButton : timers::main_page::kReadButton;
+      else if (outputPage) name = write ? outputs::main_page::kWriteButton : outputs::main_page::kReadButton;
       else name = write ? relay::main_page::kWriteButton : relay::main_page::kReadButton;
       // A report number read from made-up bytes may hold letters, which the timer write refuses.
       if (timerPage) ctx->main.setText(timers::kReportNumberControl, QString());
@@ -572,6 +609,7 @@ class ProgramRobustness : public test::ProgramFixture {
     if (write) answer.push_back(unitReply(kWriteAccepted, {}));
     else if (alarmPage) answer.push_back(alarmReply(group, QStringLiteral("读"), 2).datagram);
     else if (timerPage) answer.push_back(timerReply(group, 30).datagram);
+    else if (outputPage) answer.push_back(outputReply(group, 4).datagram);
     else answer.push_back(relayReply(group, QStringLiteral("读")).datagram);
     server.answerNext([this, &random, answer](const Bytes&) {
       act(random);
@@ -708,15 +746,37 @@ class ProgramRobustness : public test::ProgramFixture {
     expectAtMost(m, kHoldControl, 3);
   }
 
+  // What an output page may hold after replies: options "True" or "False",
+  // delay boxes a decimal 0..65535 (or their stored "1"), the flags 0 or 1.
+  void expectOutputTextsFit(const FieldModel& m, int group) {
+    const auto fault = [&](const QString& name) {
+      if (++textFaults <= 5) ADD_FAILURE() << m.objectName().toStdString() << ' ' << name.toStdString() << " holds " << m.text(name).toStdString();
+    };
+    for (int k = 0; k < outputs::kRelaysPerGroup; ++k) {
+      const outputs::RelayOutputControls c = outputs::relayOutputControls(group, k);
+      for (const QString& option : {c.switchState, c.delayOption})
+        if (m.text(option) != QStringLiteral("True") && m.text(option) != QStringLiteral("False")) fault(option);
+      bool ok = false;
+      const uint seconds = m.text(c.delayBox).toUInt(&ok);
+      if (!ok || seconds > 65535 || m.text(c.delayBox) != QString::number(seconds)) fault(c.delayBox);
+    }
+    if (group == 1)
+      for (int i = 0; i < outputs::kSerialFlagCount; ++i)
+        if (m.text(outputs::serialOutputFlagControl(i)) != QStringLiteral("0") && m.text(outputs::serialOutputFlagControl(i)) != QStringLiteral("1"))
+          fault(outputs::serialOutputFlagControl(i));
+  }
+
   void expectTextsFit() {
     expectAnalogTextsFit(ctx->main);
     expectAlarmTextsFit(ctx->main, 1);
     expectRelayTextsFit(ctx->main, 1);
     expectTimerTextsFit(ctx->main, 1);
+    expectOutputTextsFit(ctx->main, 1);
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::AlarmContents, g)) expectAlarmTextsFit(*m, g);
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayCommands, g)) expectRelayTextsFit(*m, g);
       if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayTimers, g)) expectTimerTextsFit(*m, g);
+      if (const FieldModel* m = ctx->groups.loadedModel(GroupFamily::RelayOutputs, g)) expectOutputTextsFit(*m, g);
     }
     // Every other value: no longer than a datagram (a version text is one
     // character per byte); the appended ones are checked as they change.
@@ -755,6 +815,10 @@ class ProgramRobustness : public test::ProgramFixture {
         text = edit->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         text = combo->currentText();
+      } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+        text = option->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+      } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        text = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
       }
       EXPECT_EQ(text, value) << window->objectName().toStdString() << ' ' << name.toStdString();
     }
@@ -838,6 +902,7 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   EXPECT_GT(applied[timers::kTimerReplyKind], 200);
   EXPECT_GT(applied[analog::kAnalogTextsReplyKind], 50);
   EXPECT_GT(applied[analog::kAnalogSettingsReplyKind], 50);
+  EXPECT_GT(applied[outputs::kOutputReplyKind], 200);
   EXPECT_GT(unitTexts, 200);
   EXPECT_GT(reports, 200);
   EXPECT_GT(versions, 500);
@@ -852,8 +917,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   ctx->groups.close(GroupFamily::RelayTimers, 3);
   opener(GroupFamily::RelayTimers, 6)->click();
   QWidget* form15 = ctx->groups.window(GroupFamily::RelayTimers, 6);
+  ctx->groups.close(GroupFamily::RelayOutputs, 3);
   opener(GroupFamily::AlarmContents, 4)->click();
   opener(GroupFamily::RelayCommands, 7)->click();
+  opener(GroupFamily::RelayOutputs, 6)->click();
+  QWidget* form22 = ctx->groups.window(GroupFamily::RelayOutputs, 6);
   QWidget* form28 = ctx->groups.window(GroupFamily::AlarmContents, 4);
   QWidget* form10 = ctx->groups.window(GroupFamily::RelayCommands, 7);
   MeasurementWindow* form2 = ctx->groups.openMeasurementWindow(2000, 3000);
@@ -870,9 +938,13 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   const std::vector<PageReply> analogPage = analogReplies(QStringLiteral("终"));
   const PageReply network = networkReply(QStringLiteral("9"));
   const PageReply numbers = alarmNumbersReply(QStringLiteral("9"));
+  const PageReply output1 = outputReply(1, 5);
+  const PageReply output3 = outputReply(3, 6);
+  const PageReply output6 = outputReply(6, 7);
   const QString lastText = QStringLiteral("第57路已关闭");
   ASSERT_TRUE(sendThroughSocket({FakeServer::serverAck(), alarm1.datagram, alarm4.datagram, relay1.datagram,
                                  relay5.datagram, relay7.datagram, timer1.datagram, timer3.datagram, timer6.datagram,
+                                 output1.datagram, output3.datagram, output6.datagram,
                                  analogPage[0].datagram, analogPage[1].datagram,
                                  unitReply(kVersionReply, kVersionReplyData),
                                  measurementDatagram("U=12.5V\n"), unitTextDatagram(lastText), network.datagram,
@@ -896,6 +968,10 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   expectPage(ctx->main, numbers.values, "alarm numbers page");
   expectWindowShows(form1->frame(QStringLiteral("Frame4")), network.values);
   expectWindowShows(form1->frame(QStringLiteral("Frame7")), numbers.values);
+  expectPage(ctx->main, output1.values, "output page of group 1");
+  expectWindowShows(form1->frame(QStringLiteral("Frame5")), output1.values);
+  ASSERT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 6), form22);
+  expectWindowShows(form22, output6.values);
   ASSERT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 4), form28);
   expectPage(*ctx->groups.loadedModel(GroupFamily::AlarmContents, 4), alarm4.values, "Form28");
   expectWindowShows(form28, alarm4.values);
@@ -919,6 +995,11 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   opener(GroupFamily::RelayTimers, 3)->click();
   runEvents();
   expectWindowShows(ctx->groups.window(GroupFamily::RelayTimers, 3), timer3.values);
+  ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::RelayOutputs, 3));
+  EXPECT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 3), nullptr);
+  opener(GroupFamily::RelayOutputs, 3)->click();
+  runEvents();
+  expectWindowShows(ctx->groups.window(GroupFamily::RelayOutputs, 3), output3.values);
   expectAlive();
 
   RecordProperty("datagrams", prefixes + kBatches * kBatchSize);

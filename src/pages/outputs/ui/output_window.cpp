@@ -1,0 +1,71 @@
+#include "pages/outputs/ui/output_window.h"
+
+#include "app/shell/app_context.h"
+#include "app/shell/bindings.h"
+#include "app/shell/page_kit.h"
+#include "app/shell/twips.h"
+#include "pages/outputs/output_record.h"
+#include "pages/outputs/ui/output_actions.h"
+#include "pages/outputs/ui/output_widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rtu::outputs {
+
+RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& ctx)
+    : QWidget(nullptr, Qt::Window), spec_(*relayOutputWindowSpec(group)), model_(model), ctx_(ctx) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 14, 16, 14);
+  outer->setSpacing(14);
+
+  auto* relays = new QGridLayout;
+  relays->setHorizontalSpacing(8);
+  relays->setVerticalSpacing(twipsToPixelsY(1200 - 795, this));
+  // Relays F..F+3 in columns 0 and 1, F+4..F+7 in columns 3 and 4.
+  for (int k = 0; k < kRelaysPerGroup; ++k)
+    addRelayOutputRow(relays, k % 4, 3 * (k / 4), this, model_, relayOutputControls(spec_.group, k),
+                      window::relayLabel(k), spec_.relayLabels[k], window::relayFrame(k), window::secondsLabel(k));
+  relays->setColumnMinimumWidth(2, 16);
+  relays->setColumnStretch(2, 1);
+  outer->addLayout(relays);
+  outer->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(30);
+  QPushButton* back = makeButton(this, window::kReturnButton, window::kReturnCaption);
+  QPushButton* read = makeButton(this, window::kReadButton, kReadCaption);
+  QPushButton* write = makeButton(this, window::kWriteButton, window::kWriteCaption);
+  buttons->addStretch(1);
+  for (QPushButton* button : {back, read, write}) {
+    button->setMinimumSize(twipsToPixels(QSize(1695, 495), this));
+    buttons->addWidget(button);
+  }
+  buttons->addStretch(1);
+  outer->addLayout(buttons);
+
+  connect(back, &QPushButton::clicked, this, &QWidget::close);
+  connect(read, &QPushButton::clicked, this, [this, read] { readOutputPage(ctx_, spec_.group, read); });
+  connect(write, &QPushButton::clicked, this, [this, write] { writeOutputPage(ctx_, spec_.group, model_, write); });
+
+  resize(twipsToPixels(QSize(window::kClientWidthTwips, window::kClientHeightTwips), this).expandedTo(sizeHint()));
+}
+
+void RelayOutputWindowDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {
+  const RelayOutputWindowSpec* windowSpec = relayOutputWindowSpec(group);
+  if (!windowSpec) return;
+  ctx.store.loadFields(windowSpec->fields, model);
+  for (int k = 0; k < kRelaysPerGroup; ++k) {
+    const RelayOutputControls controls = relayOutputControls(group, k);
+    applyOptionPairRule(model, controls.switchState, controls.delayOption);
+  }
+}
+
+QWidget* RelayOutputWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
+  // The registry asks for groups 2..8 only.
+  return new RelayOutputWindow(group, model, ctx);
+}
+
+}  // namespace rtu::outputs
