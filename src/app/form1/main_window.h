@@ -54,6 +54,7 @@ class MainWindow : public QMainWindow {
   void wireButtons();
   void refreshUnitIdList();
   void showOnly(const QString& frameName, bool includeFrame18);
+  bool isExitTab(int index) const;
   void endProgram();
 
   AppContext& ctx_;
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
   QPointer<QWidget> hintDot_;  // Label3, the red "。"
   QPointer<QWidget> hint_;     // Label48(0)
   bool selectingFromCode_ = false;
+  int pressedTab_ = -1;  // the tab under a left press on the strip
   bool ending_ = false;
 };
 

@@ -41,7 +41,7 @@ class WindowOperation;
 //       [&] { model.setText("Label1(79)", status); }), button);
 //
 // The button is disabled while the operation runs and enabled again at its
-// end; when the button's window closes while the operation waits (by
+// end, the keyboard focus back on it when it had it; when the button's window closes while the operation waits (by
 // closeWindowSafely, by being hidden, or by being deleted), the wait ends
 // without a message and the tail runs. When the program is ending
 // (setExiting's test says so) a waiting operation stops at once and runs
