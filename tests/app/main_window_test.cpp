@@ -313,6 +313,52 @@ TEST_F(MainWindowTest, TheMouseWheelOverTheStripChangesNoTabAndNeverExits) {
   EXPECT_FALSE(ctx->exiting());
 }
 
+TEST_F(MainWindowTest, TheArrowKeysMoveOntoTheExitTabWithoutEndingTheProgram) {
+  clickTab(10);
+  QTabBar* tabs = form->tabStrip();
+  tabs->setFocus();
+  QTest::keyClick(tabs, Qt::Key_Right);
+  EXPECT_EQ(tabs->currentIndex(), 10);
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});  // the last page stays shown
+  QTest::keyClick(tabs, Qt::Key_Right);               // no tab beyond
+  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(ctx->exiting());
+
+  ctx->groups.open(GroupFamily::RelayCommands, 4);
+  QTest::keyClick(tabs, Qt::Key_Left);  // back onto a page's tab: its handler runs
+  EXPECT_EQ(tabs->currentIndex(), 9);
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 4));
+  QTest::keyClick(tabs, Qt::Key_Return);  // Enter on a page's tab does nothing more
+  QTest::mouseClick(tabs, Qt::RightButton, {}, tabs->tabRect(10).center());
+  EXPECT_EQ(quits, 0);
+  EXPECT_FALSE(ctx->exiting());
+}
+
+TEST_F(MainWindowTest, EnterOrSpaceOnTheExitTabOrAClickOnItEndsTheProgram) {
+  enum class Act { Return, Enter, Space, Click };
+  for (Act act : {Act::Return, Act::Enter, Act::Space, Act::Click}) {
+    SCOPED_TRACE(int(act));
+    restart();
+    quits = 0;
+    find<QComboBox>("Combo1")->setEditText("13900002222");
+    clickTab(10);
+    QTabBar* tabs = form->tabStrip();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    ASSERT_EQ(quits, 0);
+    switch (act) {
+      case Act::Return: QTest::keyClick(tabs, Qt::Key_Return); break;
+      case Act::Enter: QTest::keyClick(tabs, Qt::Key_Enter, Qt::KeypadModifier); break;
+      case Act::Space: QTest::keyClick(tabs, Qt::Key_Space); break;
+      case Act::Click: clickTab(11); break;
+    }
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(ctx->exiting());
+    EXPECT_EQ(file("Combo1.cck"), "13900002222\r\n");  // remembered as the exit tab does
+  }
+}
+
 TEST_F(MainWindowTest, NetworkTabCopiesUnitIdIntoTheHostIdEveryTime) {
   find<QComboBox>("Combo1")->setEditText("13912345678");
   clickTab(2);

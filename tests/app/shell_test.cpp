@@ -7,6 +7,7 @@
 #include "app/shell/page_kit.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
+#include "support/first_place.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -396,6 +397,21 @@ TEST_F(Registry, ClosingWhileItsOperationWaitsHidesNowAndOpensAnewLater) {
   EXPECT_TRUE(busy.isNull());
   EXPECT_TRUE(busyModel.isNull());
   EXPECT_NE(groups().window(GroupFamily::RelayTimers, 4), nullptr);
+}
+
+TEST_F(Registry, AWindowSizedByItsLayoutHasItsPlaceAndSizeBeforeItFirstShows) {
+  // The design's window leaves its size to its layout, as the alarm-content
+  // windows do.
+  std::unique_ptr<test::FirstPlace> first;
+  QObject::connect(&groups(), &GroupWindowRegistry::windowCreated,
+                   [&](GroupFamily, int, QWidget* w) { first = std::make_unique<test::FirstPlace>(w); });
+  const QPoint place = anchor.pos() + QPoint(twipsToPixelsX(1800), twipsToPixelsY(500));
+  QWidget* window = groups().open(GroupFamily::RelayTimers, 3);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->seen);
+  EXPECT_EQ(first->pos, place);
+  EXPECT_EQ(first->size, window->size());
+  EXPECT_EQ(window->pos(), place);
 }
 
 TEST_F(Registry, PlainStandInWindowWritesNothing) {

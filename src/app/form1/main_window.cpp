@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -112,14 +114,21 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   wireButtons();
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-    if (!selectingFromCode_ && index >= 0) tabSelected(index);
+    if (selectingFromCode_ || index < 0) return;
+    // The arrow keys move onto the exit tab without ending the program; a
+    // click on it, or Enter or Space on it, ends it.
+    if (isExitTab(index) && index != pressedTab_) return;
+    tabSelected(index);
   });
   // Clicking the tab that is already selected runs the handler too.
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
-    if (index >= 0 && index == tabs_->currentIndex()) tabSelected(index);
+    if (index < 0 || index != tabs_->currentIndex()) return;
+    if (isExitTab(index) && index != pressedTab_) return;  // another button than the left
+    tabSelected(index);
   });
   // The wheel does not step through the tabs: rolling it over the strip
-  // would run their handlers and, on the last tab, end the program.
+  // would run their handlers and, on the last tab, end the program. The
+  // filter also tells a click from the keyboard and takes Enter and Space.
   tabs_->installEventFilter(this);
   connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
 
@@ -212,6 +221,8 @@ void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
   }
 }
 
+bool MainWindow::isExitTab(int index) const { return index >= 0 && tabs_->tabText(index) == tabCaptions().last(); }
+
 void MainWindow::tabSelected(int index) {
   const QString caption = tabs_->tabText(index);
   const QStringList& captions = tabCaptions();
@@ -270,7 +281,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tabs_ && event->type() == QEvent::Wheel) return true;
+  if (watched == tabs_) {
+    switch (event->type()) {
+      case QEvent::Wheel:
+        return true;
+      case QEvent::MouseButtonPress: {
+        // The tab under a left press, until its release: the strip selects
+        // it while the press is handled.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        pressedTab_ = press->button() == Qt::LeftButton ? tabs_->tabAt(press->position().toPoint()) : -1;
+        break;
+      }
+      case QEvent::MouseButtonRelease:
+        pressedTab_ = -1;
+        break;
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool activates = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (activates && plain && isExitTab(tabs_->currentIndex())) {
+          tabSelected(tabs_->currentIndex());
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::MouseButtonDblClick && hintDot_ && watched == hintDot_) {
     if (hint_) hint_->hide();
     hintDot_->hide();

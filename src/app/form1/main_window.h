@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
   void wireButtons();
   void refreshUnitIdList();
   void showOnly(const QString& frameName, bool includeFrame18);
+  bool isExitTab(int index) const;
   void endProgram();
 
   AppContext& ctx_;
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
   QPointer<QWidget> hintDot_;  // Label3, the red "。"
   QPointer<QWidget> hint_;     // Label48(0)
   bool selectingFromCode_ = false;
+  int pressedTab_ = -1;  // the tab under a left press on the strip
   bool ending_ = false;
 };
 

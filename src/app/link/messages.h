@@ -4,6 +4,7 @@
 #include <functional>
 
 class QCoreApplication;
+class QMessageBox;
 class QWidget;
 
 namespace rtu {
@@ -16,6 +17,16 @@ using CriticalReporter = std::function<void(const QString& title, const QString&
 // The program's reporter: QMessageBox with the critical icon, modal.
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
 CriticalReporter criticalBoxReporter();
+
+// `text` with one LF for each line end: LF CR, CR LF, a lone LF or CR.
+QString singleLineBreaks(const QString& text);
+
+// The system's texts end their lines with LF CR, and a message box takes LF
+// and CR for a break each: a blank line would stand after every line. This
+// makes `box` show its text with one break per line end; box.text() keeps
+// the text as it was given. Call it once the box has its text, before it
+// shows; every message box of the program goes through it.
+void showLineBreaksOnce(QMessageBox& box);
 
 // Loads Qt's own Chinese translation (qtbase_zh_CN) into the application, so
 // that the message boxes' button reads "确定". Call once from main() after

@@ -8,6 +8,31 @@
 #include <QThread>
 
 namespace rtu {
+namespace {
+
+// Disabling the button that has the keyboard focus would pass the focus on
+// to the next control, often a text box with all its text selected, where
+// the next key press replaces it. So the focus leaves the button for no
+// control while the button is disabled and comes back to it when it is
+// enabled again, unless the user has put it somewhere else meanwhile.
+std::function<void(bool)> keepingFocus(QAbstractButton* button, std::function<void(bool)> setEnabled) {
+  QPointer<QAbstractButton> guarded(button);
+  auto hadFocus = std::make_shared<bool>(false);
+  return [guarded, hadFocus, setEnabled = std::move(setEnabled)](bool on) {
+    if (!on && guarded && guarded->window()->focusWidget() == guarded) {
+      *hadFocus = true;
+      guarded->clearFocus();
+    }
+    if (setEnabled) setEnabled(on);
+    if (on && *hadFocus) {
+      *hadFocus = false;
+      if (guarded && guarded->isEnabled() && guarded->isVisible() && !guarded->window()->focusWidget())
+        guarded->setFocus(Qt::OtherFocusReason);
+    }
+  };
+}
+
+}  // namespace
 
 TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, FieldModel& main, QObject* parent)
     : QObject(parent),
@@ -30,6 +55,7 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
       if (guarded) guarded->setEnabled(on);
     };
   }
+  if (button) opSpec.setButtonEnabled = keepingFocus(button, std::move(opSpec.setButtonEnabled));
   std::optional<WindowOperation> operation;
   if (window) operation.emplace(window);
   owner_ = window;

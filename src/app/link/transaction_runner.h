@@ -41,11 +41,12 @@ class WindowOperation;
 //       [&] { model.setText("Label1(79)", status); }), button);
 //
 // The button is disabled while the operation runs and enabled again at its
-// end; when the button's window closes while the operation waits (by
-// closeWindowSafely, by being hidden, or by being deleted), the wait ends
-// without a message and the tail runs. When the program is ending
-// (setExiting's test says so) a waiting operation stops at once and runs
-// nothing more.
+// end, with the keyboard focus back on it when it had it (no other control
+// takes the focus meanwhile); when the button's window closes while the
+// operation waits (by closeWindowSafely, by being hidden, or by being
+// deleted), the wait ends without a message and the tail runs. When the
+// program is ending (setExiting's test says so) a waiting operation stops at
+// once and runs nothing more.
 class TransactionRunner : public QObject, private TransactionHost {
   Q_OBJECT
  public:

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace rtu {
 
@@ -15,7 +16,9 @@ constexpr int kClientWidthTwips = 4725;
 constexpr int kClientHeightTwips = 1080;
 }  // namespace
 
-WaitWindow::WaitWindow(QWidget* parent) : QWidget(parent, Qt::Window), bar_(new QProgressBar(this)) {
+// A dialog-type window (modeless): window systems keep one above the window
+// it belongs to.
+WaitWindow::WaitWindow(QWidget* parent) : QWidget(parent, Qt::Dialog), bar_(new QProgressBar(this)) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("通信等待,请稍后...."));
   bar_->setObjectName(QStringLiteral("ProgressBar1"));
@@ -32,8 +35,8 @@ WaitWindow::WaitWindow(QWidget* parent) : QWidget(parent, Qt::Window), bar_(new 
 int WaitWindow::barValue() const { return bar_->value(); }
 
 void WaitWindow::showAt(const QWidget* mainWindow) {
-  show();
-  placeAtOffset(this, mainWindow, kTopTwips, kLeftTwips);
+  mainWindow_ = mainWindow;
+  showAtOffset(this, mainWindow, kTopTwips, kLeftTwips);
 }
 
 void WaitWindow::startBar() {
@@ -48,6 +51,13 @@ void WaitWindow::closeWindow() {
 void WaitWindow::reset() {
   timer_.stop();
   bar_->setValue(0);
+}
+
+void WaitWindow::showEvent(QShowEvent* event) {
+  // It belongs to the main window, so a click on the main window does not
+  // hide it; being modeless, it leaves every window taking input.
+  if (windowHandle()) windowHandle()->setTransientParent(mainWindow_ ? mainWindow_->windowHandle() : nullptr);
+  QWidget::showEvent(event);
 }
 
 void WaitWindow::closeEvent(QCloseEvent* event) {

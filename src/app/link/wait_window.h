@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,7 +24,8 @@ class WaitWindow : public QWidget {
 
   // Shows the window modeless (an open one keeps its bar and timer, a hidden
   // one shows its running bar) and places it 3495 twips below and 3735
-  // twips right of the main window's top-left corner.
+  // twips right of the main window's top-left corner. It stays above the
+  // main window while it shows.
   void showAt(const QWidget* mainWindow);
   // Starts the bar; a closed window is first created hidden with its bar at 0.
   void startBar();
@@ -35,6 +37,7 @@ class WaitWindow : public QWidget {
   QTimer& timer() { return timer_; }  // Timer1
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -43,6 +46,7 @@ class WaitWindow : public QWidget {
 
   QProgressBar* bar_;
   QTimer timer_;
+  QPointer<const QWidget> mainWindow_;
 };
 
 }  // namespace rtu

@@ -126,11 +126,9 @@ QWidget* GroupWindowRegistry::open(GroupFamily family, int group) {
   }
   QWidget* w = instance.window;
   const TwipsOffset offset = d.offset();
-  placeAtOffset(w, anchor_, offset.top, offset.left);
-  w->show();
+  showAtOffset(w, anchor_, offset.top, offset.left);
   w->raise();
   w->activateWindow();
-  placeAtOffset(w, anchor_, offset.top, offset.left);
 
   if (family == GroupFamily::RelayCommands) {
     closeRelayCommandWindows(group);
@@ -179,11 +177,9 @@ MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, d
     measurement_->installEventFilter(this);
     emit measurementWindowCreated(measurement_);
   }
-  placeAtOffset(measurement_, anchor_, topTwips, leftTwips);
-  measurement_->show();
+  showAtOffset(measurement_, anchor_, topTwips, leftTwips);
   measurement_->raise();
   measurement_->activateWindow();
-  placeAtOffset(measurement_, anchor_, topTwips, leftTwips);
   return measurement_;
 }
 

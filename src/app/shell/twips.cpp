@@ -34,8 +34,19 @@ QSize twipsToPixels(QSize twips, const QWidget* reference) {
 
 void placeAtOffset(QWidget* window, const QWidget* anchor, double topTwips, double leftTwips) {
   if (!window) return;
+  // A window that leaves its size to its layout would otherwise be resized
+  // while it is shown, after the window system got its place: the window
+  // system then takes that place for the client area's.
+  if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();
   const QPoint origin = anchor ? anchor->pos() : QPoint();
   window->move(origin.x() + twipsToPixelsX(leftTwips, anchor), origin.y() + twipsToPixelsY(topTwips, anchor));
+}
+
+void showAtOffset(QWidget* window, const QWidget* anchor, double topTwips, double leftTwips) {
+  if (!window) return;
+  placeAtOffset(window, anchor, topTwips, leftTwips);
+  window->show();
+  placeAtOffset(window, anchor, topTwips, leftTwips);
 }
 
 }  // namespace rtu

@@ -5,15 +5,19 @@
 #include "protocol/frame.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/first_place.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -272,6 +276,77 @@ TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) 
   EXPECT_TRUE(w.barRunning());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w.barRunning(); }, 2000));
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RunnerTest, TheWaitWindowHasItsPlaceBeforeItShowsAndStaysAboveTheLiveMainWindow) {
+  WaitWindow& w = runner->waitWindow();
+  test::FirstPlace first(&w);
+  int otherClicks = 0;
+  QObject::connect(otherButton, &QPushButton::clicked, [&] { ++otherClicks; });
+  bool looked = false;
+  runner->setSleep([&](int) {
+    if (!looked) {
+      looked = true;
+      EXPECT_TRUE(w.isVisible());
+      ASSERT_NE(w.windowHandle(), nullptr);
+      // Window systems keep a dialog-type window above the window it
+      // belongs to, so a click on the main window does not hide it; nothing
+      // is modal.
+      EXPECT_EQ(w.windowType(), Qt::Dialog);
+      EXPECT_EQ(w.windowHandle()->transientParent(), mainWindow.windowHandle());
+      EXPECT_FALSE(w.isModal());
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      QTest::mouseClick(otherButton, Qt::LeftButton);
+      EXPECT_EQ(otherClicks, 1);  // the main window takes the click while the read waits
+      EXPECT_TRUE(w.isVisible());
+    }
+    QTest::qSleep(1);
+  });
+  server.answerNext(FakeServer::pageData(0xD5, {'1'}));
+  ASSERT_TRUE(runner->runPageRead('5', readButton));
+  EXPECT_TRUE(looked);
+  ASSERT_TRUE(first.seen);
+  EXPECT_EQ(first.pos, mainWindow.pos() + QPoint(twipsToPixelsX(3735, &mainWindow), twipsToPixelsY(3495, &mainWindow)));
+  EXPECT_EQ(first.size, w.size());
+}
+
+TEST_F(RunnerTest, TheKeyboardFocusComesBackToTheOperationsButtonAndNeverGoesToItsTextBox) {
+  // The control after the button is a text box: given the focus by the
+  // disabled button, it had all its text selected, and the next key press
+  // replaced it.
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* button = new QPushButton("1开", &window);
+  auto* box = new QLineEdit("打开第1路", &window);
+  layout->addWidget(button);
+  layout->addWidget(box);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (bool userMovesFocus : {false, true}) {
+    SCOPED_TRACE(userMovesFocus ? "the user clicks into the box during the wait" : "the focus is left alone");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::MouseFocusReason);
+    bool looked = false;
+    runner->setSleep([&](int) {
+      if (!looked) {
+        looked = true;
+        EXPECT_NE(window.focusWidget(), box);
+        EXPECT_FALSE(box->hasSelectedText());
+        if (userMovesFocus) box->setFocus(Qt::MouseFocusReason);
+      }
+      QTest::qSleep(1);
+    });
+    server.answerNext(FakeServer::pageData(0xD5, {'1'}));
+    ASSERT_TRUE(runner->runPageRead('5', button));
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(window.focusWidget(), userMovesFocus ? static_cast<QWidget*>(box) : button);
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->text(), "打开第1路");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, 2000));
+  }
 }
 
 TEST_F(RunnerTest, ClosingTheWaitingWindowEndsTheWaitWithoutAMessage) {

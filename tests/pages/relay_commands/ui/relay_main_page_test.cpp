@@ -201,6 +201,27 @@ TEST_F(MainPageTest, TestButtonsSendTheirBoxAndReplaceTheStatusLine) {
   EXPECT_EQ(stored("qg.cck"), "全部关闭");
 }
 
+TEST_F(MainPageTest, AfterATestSendTheKeyboardFocusIsOnItsButtonNotInTheNextBox) {
+  // The button is disabled while it sends; the focus went on to the next
+  // text box with all its text selected, where the next key press replaced it.
+  setUnitId("123456789");
+  form1->navigate("Frame2");
+  form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+  for (const char* name : {"Command88", "Command103", "Command104"}) {
+    SCOPED_TRACE(name);
+    server.clearReceived();
+    QAbstractButton* b = mainButton(name);
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForDatagrams(1));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(form1->focusWidget(), b);
+    for (QLineEdit* box : form1->findChildren<QLineEdit*>())
+      EXPECT_FALSE(box->hasSelectedText()) << box->objectName().toStdString();
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainPageTest, ARefusedTestSendStillShowsItsTextAndRemembersTheUnitId) {
   disconnect();
   setUnitId("777");
