@@ -5,10 +5,7 @@
 // history (so an operation's full bookkeeping writes "Combo1.cck" alone),
 // and the ways a device operation can end:
 //
-//   class MyPageTest : public rtu::test::PageFixture {
-//    protected:
-//     void registerPages(rtu::AppContext& ctx) override { rtu::mine::registerMyPages(ctx); }
-//   };
+//   class MyPageTest : public rtu::test::PageFixture {};
 //
 //   for (Outcome outcome : {Outcome::Accepted, Outcome::TimedOut, Outcome::NotConnected}) {
 //     useUnitId("123");

@@ -6,7 +6,8 @@
 //   - the store in "RTU SET" under a temporary RTU_SET_ROOT (never the home
 //     folder);
 //   - an AppContext, with quit() recorded instead of ending the event loop;
-//   - the pages under test registered by the test's registerPages();
+//   - every page of the program registered, as main() does (a test may
+//     override registerPages() to register others);
 //   - the link installed with long timer intervals (no login or keep-alive
 //     of its own during a test) and every message it and the runner show
 //     captured in `messages` (no modal box);
@@ -18,10 +19,7 @@
 //
 // Use:
 //
-//   class MyPageTest : public rtu::test::ProgramFixture {
-//    protected:
-//     void registerPages(rtu::AppContext& ctx) override { rtu::mine::registerMyPages(ctx); }
-//   };
+//   class MyPageTest : public rtu::test::ProgramFixture {};
 //
 //   TEST_F(MyPageTest, ReadFillsThePage) {
 //     setUnitId("123");
@@ -39,6 +37,7 @@
 
 #include "app/form1/main_window.h"
 #include "app/link/link_setup.h"
+#include "app/program_pages.h"
 #include "app/shell/app_context.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -69,9 +68,9 @@ inline void PrintTo(const CapturedMessage& m, std::ostream* os) {
 
 class ProgramFixture : public ::testing::Test {
  protected:
-  // Registers the page builders, window designs and reply appliers under
-  // test, as main() does; runs before the link and the main window are made.
-  virtual void registerPages(AppContext& /*ctx*/) {}
+  // Registers the page builders, window designs and reply appliers, as
+  // main() does; runs before the link and the main window are made.
+  virtual void registerPages(AppContext& c) { registerProgramPages(c); }
 
   void SetUp() override {
     ASSERT_TRUE(root.isValid());

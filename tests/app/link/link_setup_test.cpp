@@ -27,9 +27,6 @@ using test::hexText;
 // logged in to the fake server.
 class InstalledLinkTest : public test::ProgramFixture {
  protected:
-  // The program's pages: most connect their own read button.
-  void registerPages(AppContext& c) override { registerProgramPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     markDisconnected();
@@ -83,10 +80,7 @@ TEST_F(InstalledLinkTest, PublishesTheLinkAndConnectsTheMainWindowsButtons) {
 
 // A read of the main window and the version read, clicked on the program's
 // own buttons, with each way the server can answer.
-class ReadOutcomeTest : public test::ProgramFixture {
- protected:
-  void registerPages(AppContext& c) override { registerProgramPages(c); }
-};
+class ReadOutcomeTest : public test::ProgramFixture {};
 
 TEST_F(ReadOutcomeTest, AcceptedReturnedAndTimedOut) {
   struct Read {

@@ -437,8 +437,6 @@ QString shown(QString stored) { return stored.replace(QStringLiteral("\r\n"), QS
 
 class ProgramRobustness : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override { registerProgramPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;

@@ -50,8 +50,6 @@ using rtu::test::lowerNames;
 // recorded in order.
 class AlarmUiTest : public rtu::test::PageFixture {
  protected:
-  void registerPages(AppContext& c) override { registerAlarmPages(c); }
-
   QWidget* page() const { return form1->frame(QStringLiteral("Frame17")); }
 
   QWidget* openWindow(int group) {

@@ -37,9 +37,6 @@ const QString kUnit = QStringLiteral("123456789");
 
 class AnalogUiTest : public test::ProgramFixture {
  protected:
-  // The measurement buttons lie on the pages of other parts of the program.
-  void registerPages(AppContext& c) override { registerProgramPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;

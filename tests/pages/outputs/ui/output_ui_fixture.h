@@ -71,8 +71,6 @@ inline std::vector<OutcomeRow> readFailureRows() {
 
 class OutputUiTest : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override { registerRelayOutputPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;

@@ -58,8 +58,6 @@ inline std::vector<Outcome> readFailures(HintLine hint, const QString& unitId) {
 
 class RelayUiTest : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override { registerRelayCommandPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;

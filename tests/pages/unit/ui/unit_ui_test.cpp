@@ -80,8 +80,6 @@ std::vector<Outcome> writeOutcomes(const QString& unitId, bool loginAfterTimeout
 
 class UnitUiTest : public test::ProgramFixture {
  protected:
-  void registerPages(AppContext& c) override { registerUnitPages(c); }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;
