@@ -51,4 +51,13 @@ QString groupOpenerPage(GroupFamily family) { return QString::fromLatin1(table(f
 
 TwipsOffset groupWindowOffset(GroupFamily family) { return table(family).offset; }
 
+namespace group_window {
+const QString kReturnButton = QStringLiteral("Command1");
+const QString kReturnCaption = QStringLiteral("返       回");
+const QString kReadButton = QStringLiteral("Command2");
+const QString kWriteButton = QStringLiteral("Command3");
+const QString kWriteCaption = QStringLiteral("写入本页设置");
+const QString kReadCaption = QStringLiteral("读出本页设置");
+}  // namespace group_window
+
 }  // namespace rtu

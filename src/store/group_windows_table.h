@@ -34,6 +34,17 @@ struct TwipsOffset {
 };
 TwipsOffset groupWindowOffset(GroupFamily family);
 
+// The buttons every group window has, and the read button's caption that
+// the main window's pages share.
+namespace group_window {
+extern const QString kReturnButton;  // "Command1"
+extern const QString kReturnCaption;  // "返       回" (seven blanks)
+extern const QString kReadButton;    // "Command2", caption kReadCaption
+extern const QString kWriteButton;   // "Command3"
+extern const QString kWriteCaption;  // "写入本页设置"
+extern const QString kReadCaption;   // "读出本页设置"
+}  // namespace group_window
+
 // One value for each window group 2 to 8, made by make(group) on the first
 // call from a place (each call site keeps its own table); nullptr for any
 // other group.

@@ -97,9 +97,9 @@ AlarmWindowSpec makeWindow(int group) {
 
 AlarmWindowDesign makeDesign() {
   AlarmWindowDesign d;
-  d.returnCaption = QStringLiteral("返       回");
+  d.returnCaption = group_window::kReturnCaption;
   d.readCaption = QStringLiteral("读出本页设置");
-  d.writeCaption = QStringLiteral("写入本页设置");
+  d.writeCaption = group_window::kWriteCaption;
   d.periodLabel = QStringLiteral("时为设防，报警向");
   d.sendLabel = QStringLiteral("发送：");
   d.modeLabel = QStringLiteral("报警方式：");

@@ -9,16 +9,10 @@ namespace rtu::outputs {
 const QString kSwitchStateCaption = QStringLiteral("开关状态输出");
 const QString kDelayCaption = QStringLiteral("打开后自动延时");
 const QString kSecondsCaption = QStringLiteral("秒后关闭");
-const QString kReadCaption = QStringLiteral("读出本页设置");
 
 QString relayLabelText(int relay) { return QStringLiteral("第%1路继电器输出状态：").arg(relay); }
 
 namespace window {
-const QString kReturnButton = QStringLiteral("Command1");
-const QString kReturnCaption = QStringLiteral("返       回");
-const QString kReadButton = QStringLiteral("Command2");
-const QString kWriteButton = QStringLiteral("Command3");
-const QString kWriteCaption = QStringLiteral("写入本页设置");
 
 QString relayFrame(int k) { return indexed(QStringLiteral("Frame9"), k); }
 QString relayLabel(int k) { return indexed(QStringLiteral("Label1"), k); }

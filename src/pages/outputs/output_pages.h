@@ -8,6 +8,8 @@
 
 #include "store/field_spec.h"
 
+#include "store/group_windows_table.h"
+
 #include <QString>
 #include <array>
 
@@ -18,7 +20,7 @@ namespace rtu::outputs {
 extern const QString kSwitchStateCaption;  // "开关状态输出"
 extern const QString kDelayCaption;        // "打开后自动延时"
 extern const QString kSecondsCaption;      // "秒后关闭"
-extern const QString kReadCaption;         // "读出本页设置"
+inline const QString& kReadCaption = group_window::kReadCaption;
 
 // "第9路继电器输出状态：", the label beside a relay's frame.
 QString relayLabelText(int relay);
@@ -45,11 +47,11 @@ const RelayOutputWindowSpec* relayOutputWindowSpec(int group);
 
 // The same in all seven windows.
 namespace window {
-extern const QString kReturnButton;  // "Command1"
-extern const QString kReturnCaption;  // "返       回" (seven blanks)
-extern const QString kReadButton;    // "Command2", caption kReadCaption
-extern const QString kWriteButton;   // "Command3"
-extern const QString kWriteCaption;  // "写入本页设置"
+using group_window::kReturnButton;
+using group_window::kReturnCaption;
+using group_window::kReadButton;
+using group_window::kWriteButton;
+using group_window::kWriteCaption;
 // The frame of relay k: Frame9(k); its labels: Label1(k) beside the frame,
 // Label1(8 + k) "秒后关闭" in it.
 QString relayFrame(int k);

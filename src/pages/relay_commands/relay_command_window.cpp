@@ -13,14 +13,8 @@ const QString kInterlockColumn = QStringLiteral("互锁集合");
 const QString kTestColumn = QStringLiteral("发送测试");
 const QString kRelayNote =
     QStringLiteral("★64路继电器遥控指令，在64路开关量报警和13路模拟量报警时，都可设定为和报警事件同步执行控制电器的开关。");
-const QString kReadButtonCaption = QStringLiteral("读出本页设置");
 
 namespace window {
-const QString kReturnButton = QStringLiteral("Command1");
-const QString kReturnCaption = QStringLiteral("返       回");
-const QString kReadButton = QStringLiteral("Command2");
-const QString kWriteButton = QStringLiteral("Command3");
-const QString kWriteCaption = QStringLiteral("写入本页设置");
 const QString kNoteLabel = QStringLiteral("Label1(76)");
 const QString kStatusFontFamily = QStringLiteral("宋体");
 }  // namespace window

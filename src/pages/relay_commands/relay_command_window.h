@@ -10,6 +10,8 @@
 #include "store/field_spec.h"
 #include "store/unit_ids.h"
 
+#include "store/group_windows_table.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -27,7 +29,7 @@ extern const QString kCommandTextColumn;   // "短信或微信遥控指令"
 extern const QString kInterlockColumn;     // "互锁集合"
 extern const QString kTestColumn;          // "发送测试"
 extern const QString kRelayNote;           // the red note "★64路继电器遥控指令，..."
-extern const QString kReadButtonCaption;   // "读出本页设置"
+inline const QString& kReadButtonCaption = group_window::kReadCaption;
 
 // ---- RelayCommandWindow (groups 2..8) --------------------------------------
 
@@ -55,11 +57,11 @@ const RelayCommandWindowSpec* relayCommandWindowSpec(int group);
 
 // The same in all seven windows.
 namespace window {
-extern const QString kReturnButton;          // "Command1"
-extern const QString kReturnCaption;         // "返       回" (seven blanks)
-extern const QString kReadButton;            // "Command2", caption kReadButtonCaption
-extern const QString kWriteButton;           // "Command3"
-extern const QString kWriteCaption;          // "写入本页设置"
+using group_window::kReturnButton;
+using group_window::kReturnCaption;
+using group_window::kReadButton;
+using group_window::kWriteButton;
+using group_window::kWriteCaption;
 extern const QString kNoteLabel;             // "Label1(76)", red text kRelayNote
 inline constexpr int kClientWidthTwips = 13170;
 inline constexpr int kStatusFontPoints = 12;   // Label3: bold, blue, 宋体

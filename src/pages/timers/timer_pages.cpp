@@ -19,7 +19,6 @@ const QString kExample = QStringLiteral("例如：“D8：00，9：00，10：00�
 const QString kMeasuringTimesCaption = QStringLiteral("定时测量13路A/D转换模拟量：");
 const QString kReportNumberCaption =
     QStringLiteral("当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息：");
-const QString kReadButtonCaption = QStringLiteral("读出本页设置");
 
 const QString kTimeListRule = QStringLiteral(
     "每个时间写成“8：00”（当天执行一次）或“D8：00”（每天执行），时和分只能是数字，多个时间用“，”隔开。");
@@ -58,11 +57,6 @@ FieldTable storedFields() { return mainPageFields(MainPage::RelayTimers); }
 }  // namespace main_page
 
 namespace window {
-const QString kReturnButton = QStringLiteral("Command1");
-const QString kReturnCaption = QStringLiteral("返       回");
-const QString kReadButton = QStringLiteral("Command2");
-const QString kWriteButton = QStringLiteral("Command3");
-const QString kWriteCaption = QStringLiteral("写入本页设置");
 const QString kNoteLabel = QStringLiteral("Label4(2)");
 const QString kNote = QStringLiteral("\n") + kTimeFormatNote + QStringLiteral("每行继电器最多可以输入16个执行时间，") + kExample;
 

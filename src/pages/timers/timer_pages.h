@@ -7,6 +7,8 @@
 
 #include "store/field_spec.h"
 
+#include "store/group_windows_table.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,7 +23,7 @@ QString timeListCaption(int group, int k);
 
 extern const QString kMeasuringTimesCaption;  // "定时测量13路A/D转换模拟量："
 extern const QString kReportNumberCaption;    // "当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息："
-extern const QString kReadButtonCaption;      // "读出本页设置"
+inline const QString& kReadButtonCaption = group_window::kReadCaption;
 
 // What a refused box must hold (the second half of its message).
 extern const QString kTimeListRule;
@@ -74,11 +76,11 @@ const RelayTimerWindowSpec* relayTimerWindowSpec(int group);
 
 // The same in all seven windows.
 namespace window {
-extern const QString kReturnButton;   // "Command1"
-extern const QString kReturnCaption;  // "返       回" (seven blanks)
-extern const QString kReadButton;     // "Command2", caption kReadButtonCaption
-extern const QString kWriteButton;    // "Command3"
-extern const QString kWriteCaption;   // "写入本页设置"
+using group_window::kReturnButton;
+using group_window::kReturnCaption;
+using group_window::kReadButton;
+using group_window::kWriteButton;
+using group_window::kWriteCaption;
 extern const QString kNoteLabel;      // "Label4(2)", red text
 extern const QString kNote;           // CR LF, then the note on the time format
 // The label of row r (0..15): Label1(0), Label1(1), Label1(2), Label1(9),
