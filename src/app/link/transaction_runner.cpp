@@ -17,6 +17,7 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
       transaction_(*this),
       wait_(std::make_unique<WaitWindow>()),
       reporter_(criticalBoxReporter()),
+      warningReporter_(warningBoxReporter()),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
 
 TransactionRunner::~TransactionRunner() = default;
@@ -28,6 +29,14 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
     QPointer<QAbstractButton> guarded(button);
     opSpec.setButtonEnabled = [guarded](bool on) {
       if (guarded) guarded->setEnabled(on);
+    };
+  }
+  if (opSpec.savePageFields && store_) {
+    opSpec.savePageFields = [this, save = std::move(opSpec.savePageFields), store = *store_] {
+      store.takeWrites();
+      save();
+      const StoreWrites writes = store.takeWrites();
+      if (writes.failed > 0) showWarning(QString::fromUtf8(kStoreWarningTitle), failedSavesText(store.folder(), writes));
     };
   }
   std::optional<WindowOperation> operation;
@@ -64,6 +73,10 @@ void TransactionRunner::closeWaitWindow() { wait_->closeWindow(); }
 
 void TransactionRunner::showCritical(const QString& title, const QString& text) {
   if (reporter_) reporter_(title, text);
+}
+
+void TransactionRunner::showWarning(const QString& title, const QString& text) {
+  if (warningReporter_) warningReporter_(title, text);
 }
 
 void TransactionRunner::sleepMs(int ms) {
