@@ -1,18 +1,79 @@
 #include "store/field_model.h"
 
 namespace rtu {
+namespace {
+
+// The line breaks of `text`: CR LF, a lone CR, a lone LF.
+qsizetype countLineBreaks(QStringView text) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') ++n;
+    else if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++n;
+  }
+  return n;
+}
+
+// The index after the line break that ends the line starting at `from`;
+// -1 when that line is the last one.
+qsizetype endOfLine(const QString& text, qsizetype from, bool& crLf) {
+  for (qsizetype i = from; i < text.size(); ++i) {
+    if (text[i] == u'\n') {
+      crLf = false;
+      return i + 1;
+    }
+    if (text[i] == u'\r') {
+      crLf = i + 1 < text.size() && text[i + 1] == u'\n';
+      return i + (crLf ? 2 : 1);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
 
 FieldModel::FieldModel(QObject* parent) : QObject(parent) {}
 
 QString FieldModel::text(const QString& name) const {
   auto it = values_.find(name);
-  return it == values_.end() ? QString() : it->second;
+  return it == values_.end() ? QString() : it->second.text;
 }
 
 void FieldModel::setText(const QString& name, const QString& value) {
   auto it = values_.find(name);
-  if (it != values_.end() && it->second == value) return;
-  values_[name] = value;
+  if (it != values_.end() && it->second.text == value) return;
+  values_[name] = Entry{value};
+  emit valueChanged(name);
+}
+
+void FieldModel::appendText(const QString& name, const QString& tail, int maxLines, qsizetype maxChars) {
+  if (tail.isEmpty() && !contains(name)) return;
+  Entry& entry = values_[name];
+  QString& text = entry.text;
+  if (entry.lineBreaks < 0) entry.lineBreaks = countLineBreaks(text);
+  TextAppend change;
+  change.tail = tail;
+  change.joinsCrLf = text.endsWith(u'\r') && tail.startsWith(u'\n');
+  text += tail;
+  entry.lineBreaks += countLineBreaks(tail) - (change.joinsCrLf ? 1 : 0);
+
+  // Whole lines from the front; the last line cut only when it alone is too long.
+  qsizetype cut = 0;
+  while ((maxLines > 0 && entry.lineBreaks + 1 > maxLines) || (maxChars > 0 && text.size() - cut > maxChars)) {
+    bool crLf = false;
+    const qsizetype next = endOfLine(text, cut, crLf);
+    if (next < 0) {
+      cut = text.size() - maxChars;
+      if (text[cut].isLowSurrogate()) ++cut;
+      break;
+    }
+    cut = next;
+    --entry.lineBreaks;
+    if (crLf) ++change.droppedCrLf;
+  }
+  if (cut > 0) text.remove(0, cut);
+  change.dropped = cut;
+  if (tail.isEmpty() && cut == 0) return;
+  emit valueAppended(name, change);
   emit valueChanged(name);
 }
 

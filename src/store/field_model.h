@@ -17,6 +17,15 @@ enum class FieldKind {
   Check,      // check box: 0 / 1
 };
 
+// What FieldModel::appendText did to a value, for a view that follows the
+// value by what was added and dropped instead of taking it whole.
+struct TextAppend {
+  QString tail;                // added at the end
+  qsizetype dropped = 0;       // then this many characters went from the front,
+  qsizetype droppedCrLf = 0;   // of which this many were CR LF pairs
+  bool joinsCrLf = false;      // the value ended in CR and `tail` starts with LF
+};
+
 // The values of one window's controls, addressed by control name
 // ("Text19(3)", "Combo2(1)", "Option9(2)", "Check1(5)").
 //
@@ -43,6 +52,15 @@ class FieldModel : public QObject {
   int check(const QString& name) const;
   void setCheck(const QString& name, int value);
 
+  // A text that only grows (a send log, a send-status line): appends `tail`,
+  // then drops whole lines from the front while the text holds more than
+  // maxLines lines or more than maxChars characters; a last line longer
+  // than maxChars keeps its last maxChars characters (a surrogate pair is
+  // never split). A line ends at CR LF, a lone CR or a lone LF; 0 means no
+  // limit. The cost is that of `tail` and of what is dropped, not of the
+  // whole text. Emits valueAppended, then valueChanged.
+  void appendText(const QString& name, const QString& tail, int maxLines = 0, qsizetype maxChars = 0);
+
   // Raw access, as the field store reads and writes lines.
   QString value(const QString& name) const { return text(name); }
   void setValue(const QString& name, const QString& value) { setText(name, value); }
@@ -52,9 +70,15 @@ class FieldModel : public QObject {
 
  signals:
   void valueChanged(const QString& name);
+  // Right before the valueChanged of an appendText: what it did.
+  void valueAppended(const QString& name, const rtu::TextAppend& change);
 
  private:
-  std::map<QString, QString> values_;
+  struct Entry {
+    QString text;
+    qsizetype lineBreaks = -1;  // kept by appendText; -1: not counted yet
+  };
+  std::map<QString, Entry> values_;
 };
 
 // Control-array element name: indexed("Text19", 3) == "Text19(3)".

@@ -4,13 +4,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rtu {
 namespace {
@@ -46,14 +53,46 @@ QByteArray encodeLines(const QStringList& lines) {
   return bytes;
 }
 
+// Closes a file descriptor however a function is left.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes it now; false when the close reports an error.
+  bool close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
 // At most `maxBytes` of a regular file (through a link); nullopt for anything
-// else: never a folder, a pipe or a device.
+// else: never a folder, a pipe or a device. Memory is taken for what the
+// file holds, never for the limit.
 std::optional<QByteArray> readPrefix(const QString& path, qint64 maxBytes) {
-  if (!QFileInfo(path).isFile()) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(maxBytes);
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st;
+  if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Non-blocking, should the entry have become a pipe meanwhile.
+  FileDescriptor file(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(std::clamp<qint64>(st.st_size, 0, maxBytes)), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(file.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;  // shorter than it was a moment ago
+    got += n;
+  }
+  bytes.truncate(got);
   return bytes;
 }
 
@@ -73,8 +112,55 @@ std::optional<QString> wholeAt(const QString& path) {
   return decodeLine(*bytes);
 }
 
+// The names of every entry of the folder, in no particular order.
 QStringList folderEntries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  QStringList names;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    names << QFile::decodeName(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// The name the store gives a temporary file: ".rtuset-" and six letters or digits.
+const QLatin1StringView kTemporaryPrefix(".rtuset-");
+constexpr int kTemporaryRandomChars = 6;
+
+bool isTemporaryChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+QByteArray temporaryName() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 random{std::random_device{}()};
+  QByteArray name(kTemporaryPrefix.data(), kTemporaryPrefix.size());
+  for (int i = 0; i < kTemporaryRandomChars; ++i) name += kChars[random() % (sizeof kChars - 1)];
+  return name;
+}
+
+// The process's file-creation mask, read once.
+mode_t creationMask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
 }
 
 QString folded(const QString& name) {
@@ -88,6 +174,7 @@ QString folded(const QString& name) {
 
 // The folder's entries by name without regard to ASCII letter case, listed
 // once; a table's load and save keep it up to date with the files they make.
+// Of several spellings of one name the first in code order stands for it.
 class FieldStore::Names {
  public:
   explicit Names(const QString& folder) {
@@ -101,8 +188,8 @@ class FieldStore::Names {
   }
   void add(const QString& name) {
     exact_.insert(name);
-    const QString key = folded(name);
-    if (!byFolded_.contains(key)) byFolded_.insert(key, name);
+    QString& first = byFolded_[folded(name)];
+    if (first.isNull() || name < first) first = name;
   }
 
  private:
@@ -112,7 +199,9 @@ class FieldStore::Names {
 
 bool FieldStore::sameName(const QString& a, const QString& b) { return a.size() == b.size() && folded(a) == folded(b); }
 
-FieldStore::FieldStore(QString folder) : folder_(std::move(folder)) {}
+FieldStore::FieldStore(QString folder) : folder_(std::move(folder)), writes_(std::make_shared<StoreWrites>()) {}
+
+StoreWrites FieldStore::takeWrites() const { return std::exchange(*writes_, StoreWrites()); }
 
 QString FieldStore::defaultFolder() {
   QString root = qEnvironmentVariable("RTU_SET_ROOT");
@@ -121,16 +210,37 @@ QString FieldStore::defaultFolder() {
 }
 
 bool FieldStore::ensureFolder() const {
-  if (entryExists(folder_)) return QFileInfo(folder_).isDir();
+  if (entryExists(folder_)) {
+    struct stat st;
+    return ::stat(QFile::encodeName(folder_).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
   return QDir().mkpath(folder_);
 }
 
 std::optional<QString> FieldStore::existingName(const QString& fileName) const {
   if (fileName.isEmpty()) return std::nullopt;
   if (entryExists(QDir(folder_).filePath(fileName))) return fileName;
+  std::optional<QString> first;
   for (const QString& name : folderEntries(folder_))
-    if (sameName(name, fileName)) return name;
-  return std::nullopt;
+    if (sameName(name, fileName) && (!first || name < *first)) first = name;
+  return first;
+}
+
+bool FieldStore::isTemporaryName(const QString& name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomChars || !name.startsWith(kTemporaryPrefix)) return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(), isTemporaryChar);
+}
+
+int FieldStore::removeTemporaryFiles() const {
+  int removed = 0;
+  for (const QString& name : folderEntries(folder_)) {
+    if (!isTemporaryName(name)) continue;
+    const QByteArray path = QFile::encodeName(QDir(folder_).filePath(name));
+    struct stat st;
+    // lstat: a link of that name is an entry of its own, never followed.
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0) ++removed;
+  }
+  return removed;
 }
 
 QString FieldStore::pathOf(const QString& fileName) const {
@@ -174,25 +284,47 @@ bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) c
 }
 
 bool FieldStore::writeAt(const QString& name, const QByteArray& bytes) const {
-  if (!ensureFolder()) return false;
-  QString target = QDir(folder_).filePath(name);
-  const QFileInfo info(target);
-  if (info.isDir()) return false;
-  if (info.isSymLink() && !info.canonicalFilePath().isEmpty()) target = info.canonicalFilePath();
-  // Written whole beside the old file, then renamed over it: a crash leaves
-  // the old file or the new one, never a cut one.
-  QTemporaryFile temp(QDir(QFileInfo(target).absolutePath()).filePath(QStringLiteral(".rtuset-XXXXXX")));
-  if (!temp.open()) return false;
-  if (temp.write(bytes) != bytes.size() || !temp.flush()) return false;
-  temp.setPermissions(info.exists() ? QFileInfo(target).permissions()
-                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
-  temp.close();
-  std::error_code ec;
-  std::filesystem::rename(fsPath(temp.fileName()), fsPath(target), ec);
-  if (ec) return false;  // the temporary file goes with `temp`
-  temp.setAutoRemove(false);
-  return true;
+  const bool written = replaceEntry(name, bytes);
+  if (written) {
+    ++writes_->written;
+  } else {
+    ++writes_->failed;
+    writes_->failedFiles << name;
+  }
+  return written;
+}
+
+bool FieldStore::replaceEntry(const QString& name, const QByteArray& bytes) const {
+  const QByteArray folder = QFile::encodeName(folder_);
+  const QByteArray target = folder + '/' + QFile::encodeName(name);
+  // The entry itself, never what a link points to: a folder stays, a regular
+  // file passes its permissions on, anything else is simply replaced.
+  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+  struct stat old;
+  if (::lstat(target.constData(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return false;
+    if (S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  }
+  // Written whole beside the old entry, then renamed over it: a crash leaves
+  // the old file or the new one, never a cut one; a failure leaves the old.
+  QByteArray temporary;
+  int fd = -1;
+  bool folderMade = false;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temporary = folder + '/' + temporaryName();
+    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno == EEXIST || errno == EINTR) continue;
+    if (errno != ENOENT || folderMade || !QDir().mkpath(folder_)) return false;
+    folderMade = true;  // the folder had gone: made again
+  }
+  if (fd < 0) return false;
+  FileDescriptor file(fd);
+  bool ok = writeAll(file.get(), bytes);
+  if (ok && (mode & creationMask()) != 0) ok = ::fchmod(file.get(), mode) == 0;
+  ok = file.close() && ok;
+  if (ok && ::rename(temporary.constData(), target.constData()) == 0) return true;
+  ::unlink(temporary.constData());
+  return false;
 }
 
 QString FieldStore::withCrLf(const QString& text) {
@@ -253,6 +385,14 @@ std::optional<QString> FieldStore::valueFromLine(FieldKind kind, const QString& 
   return std::nullopt;
 }
 
+// The value a file just written with `line` gives back, without reading it.
+std::optional<QString> FieldStore::writtenValue(FieldKind kind, const QString& line) {
+  QString text = line;
+  if (kind != FieldKind::MultiText) text.truncate(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'));
+  if (text.contains(QChar(0))) return std::nullopt;
+  return valueFromLine(kind, text);
+}
+
 std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QString& name) const {
   const QString path = QDir(folder_).filePath(name);
   const auto line = field.kind == FieldKind::MultiText ? wholeAt(path) : firstLineAt(path);
@@ -260,12 +400,13 @@ std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QStri
 }
 
 void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& names) const {
-  std::optional<QString> name = names.find(field.fileName);
-  if (!name && writeAt(field.fileName, encodeLines({defaultLine(field)}))) {
+  std::optional<QString> value;
+  if (const std::optional<QString> name = names.find(field.fileName)) {
+    value = readValue(field, *name);
+  } else if (const QString line = defaultLine(field); writeAt(field.fileName, encodeLines({line}))) {
     names.add(field.fileName);
-    name = field.fileName;
+    value = writtenValue(field.kind, line);
   }
-  std::optional<QString> value = name ? readValue(field, *name) : std::nullopt;
   if (!value) value = valueFromLine(field.kind, field.defaultValue);
   model.setValue(field.control, value.value_or(field.defaultValue));
 }

@@ -6,19 +6,33 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace rtu {
+
+// What the file writes of a store came to since they were last taken.
+struct StoreWrites {
+  int written = 0;          // files written whole
+  int failed = 0;           // writes that failed: the old entry stays as it was
+  QStringList failedFiles;  // their names, in the order they failed
+};
 
 // FieldStore: one small file per stored field in the folder "RTU SET".
 // File names are matched without regard to ASCII letter case; an existing
 // file keeps its spelling, a new one gets the spelling it is asked for.
 //
 // Files are GB18030 text, lines ended by CR LF. Every write goes to a
-// temporary file in the folder that is then renamed over the old file, and
-// re-creates the folder first when it has gone. No content of a file and no
+// temporary file in the folder that is then renamed over the old entry, and
+// re-creates the folder when it has gone. A write never goes through a link:
+// a link, a pipe or any other entry that is not a folder is replaced by a
+// regular file, and what a link points to is never touched; a folder of
+// the file's name stays, and the write fails. No content of a file and no
 // failure of the file system ends the program: a failed write returns false,
 // a file that gives no value leaves its field at the default.
+//
+// Every write is counted (takeWrites); copies of a store share the count,
+// so the program can tell the user about the saves that failed.
 class FieldStore {
  public:
   explicit FieldStore(QString folder);
@@ -29,9 +43,10 @@ class FieldStore {
   const QString& folder() const { return folder_; }
   bool ensureFolder() const;
 
-  // LoadStoredField: a missing file is first written with the default; the
-  // control then takes the file's value by the field's kind (bad content:
-  // the default, the file left as it is).
+  // LoadStoredField: a missing file is first written with the default, and
+  // the control takes the default as the file gives it back, without reading
+  // it; an existing file's value goes to the control by the field's kind
+  // (bad content: the default, the file left as it is).
   void loadField(const FieldSpec& field, FieldModel& model) const;
   void loadFields(const FieldTable& table, FieldModel& model) const;
 
@@ -69,9 +84,21 @@ class FieldStore {
   QString pathOf(const QString& fileName) const;
 
   // Raw access: the bytes of a regular file, at most `maxBytes` of them
-  // (nullopt when missing or not a regular file), and an atomic write.
+  // (nullopt when missing or not a regular file), and an atomic write. A read
+  // holds only as much memory as the file has bytes.
   std::optional<QByteArray> readBytes(const QString& fileName, qint64 maxBytes) const;
   bool writeBytes(const QString& fileName, const QByteArray& bytes) const;
+
+  // The writes since the last call (files written, writes failed); the
+  // count starts again.
+  StoreWrites takeWrites() const;
+
+  // Start-up: deletes the temporary files that writes cut short left in the
+  // folder: regular files directly in it, named as the store names them
+  // (".rtuset-" and six letters or digits). Links, folders and every other
+  // entry stay. Returns how many went.
+  int removeTemporaryFiles() const;
+  static bool isTemporaryName(const QString& name);
 
   // A first line longer than this without a line end gives no value.
   static constexpr qint64 kMaxLineBytes = 64 * 1024;
@@ -94,11 +121,14 @@ class FieldStore {
  private:
   class Names;  // the folder's entries, listed once for a whole table
   std::optional<QString> readValue(const FieldSpec& field, const QString& name) const;
+  static std::optional<QString> writtenValue(FieldKind kind, const QString& line);
   void loadField(const FieldSpec& field, FieldModel& model, Names& names) const;
   bool saveField(const FieldSpec& field, const FieldModel& model, Names& names) const;
   bool writeAt(const QString& name, const QByteArray& bytes) const;
+  bool replaceEntry(const QString& name, const QByteArray& bytes) const;
 
   QString folder_;
+  std::shared_ptr<StoreWrites> writes_;
 };
 
 }  // namespace rtu

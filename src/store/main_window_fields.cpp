@@ -168,8 +168,9 @@ const FieldTable& mainWindowFields() {
 
 MainWindowStart loadMainWindowStore(const FieldStore& store, UnitIdHistory& history, FieldModel& model,
                                     const SoftwareId::Source& source) {
-  store.ensureFolder();
   MainWindowStart start;
+  start.folderReady = store.ensureFolder();
+  store.removeTemporaryFiles();
   start.historyAdded = history.loadHistory();
   start.unitId = history.loadUnitId();
   start.softwareId = SoftwareId::load(store, source);

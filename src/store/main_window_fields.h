@@ -37,10 +37,12 @@ struct MainWindowStart {
   QStringList historyAdded;  // appended to the unit-ID box's list
   QString unitId;            // the unit-ID box's text (UnitId)
   QString softwareId;        // SoftwareId, the text of Text19(20)
+  bool folderReady = false;  // the folder was there, or could be made
 };
 
 // The start-up's store steps, in order: the folder (created when there is no
-// entry of its name), the unit-ID history, the last unit ID, the software ID
+// entry of its name), the temporary files of writes cut short removed, the
+// unit-ID history, the last unit ID, the software ID
 // (drawn when its file is missing), then the 305 fields of mainWindowFields()
 // into `model` (a missing file written with its default first). The model
 // also gets "Combo1" (the unit ID) and "Text19(20)" (the software ID). The

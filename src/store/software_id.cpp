@@ -26,9 +26,11 @@ QString SoftwareId::draw(const Source& source) {
 
 QString SoftwareId::load(const FieldStore& store, const Source& source) {
   if (!store.exists(kFileName)) {
+    // Not read back; a folder that takes no file: this run still logs in
+    // under the new ID.
     const QString id = draw(source);
-    // A folder that takes no file: this run still logs in under the new ID.
-    if (!store.writeLine(kFileName, id)) return id;
+    store.writeLine(kFileName, id);
+    return id;
   }
   return store.readFirstLine(kFileName).value_or(QString());
 }

@@ -74,11 +74,12 @@ QStringList parseDeviceIdHistory(const QString& text) {
 UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
 
 QStringList UnitIdHistory::loadHistory() {
-  // A missing history is written holding one empty line; one that cannot
-  // be written reads as that line all the same.
+  // A missing history is written holding one empty line and reads as that
+  // line, whether or not it could be written; it is not read back.
   QByteArray bytes("\r\n");
-  if (!store_.exists(kUnitIdHistoryFile)) store_.writeLine(kUnitIdHistoryFile, QString());
-  if (store_.exists(kUnitIdHistoryFile))
+  if (!store_.exists(kUnitIdHistoryFile))
+    store_.writeLine(kUnitIdHistoryFile, QString());
+  else
     bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
   QStringList added = parseDeviceIdHistory(historyText(bytes));
   const qsizetype room = kMaxUnitIdHistory - entries_.size();
@@ -88,7 +89,10 @@ QStringList UnitIdHistory::loadHistory() {
 }
 
 QString UnitIdHistory::loadUnitId() const {
-  if (!store_.exists(kUnitIdFile)) store_.writeLine(kUnitIdFile, QString());
+  if (!store_.exists(kUnitIdFile)) {
+    store_.writeLine(kUnitIdFile, QString());
+    return QString();
+  }
   return store_.readFirstLine(kUnitIdFile).value_or(QString());
 }
 

@@ -198,6 +198,76 @@ TEST(Bindings, HandlersMayBindAndDestroyWidgetsWhileAChangeIsShown) {
   EXPECT_EQ(added.first()->text(), "again");
 }
 
+// The send log and a status line as units keep sending texts: the widgets
+// follow each append by what it added and dropped, and always show what a
+// fresh widget would show for the whole value, inside and outside an update
+// batch.
+TEST(Bindings, TextBoxesAndStatusLinesFollowEachAppendWithoutTakingTheWholeText) {
+  QWidget page;
+  FieldModel model;
+  QPlainTextEdit* log = makeMultiLine(&page, "Text21(18)", &model);
+  QLabel* status = makeStatusLabel(&page, "Label1(80)", &model);
+  const auto expectShown = [&](const char* when) {
+    QPlainTextEdit fresh;
+    fresh.setObjectName("Text21(18)");
+    FieldModel copy;
+    copy.setText("Text21(18)", model.text("Text21(18)"));
+    bind(&fresh, copy);
+    EXPECT_EQ(log->toPlainText(), fresh.toPlainText()) << when;
+    EXPECT_EQ(status->text(), model.text("Label1(80)")) << when;
+  };
+  // Tails as units send them, with every kind of line break, one CR LF
+  // split across two appends ("c\r", "\nd") and a surrogate pair.
+  const QStringList tails = {"\r\nOK", "\r\n第1路已打开", "\r\na\rb", "\r\nc\r", "\nd", "\r\ne\r\n", "\r\n\U0001F600",
+                             "\r\n" + QString(30, 'x')};
+  for (int round = 0; round < 300; ++round) {
+    const QString tail = tails[round % tails.size()];
+    if (round % 3 == 0) {
+      WidgetUpdateBatch batch;
+      for (int i = 0; i < 4; ++i) {
+        model.appendText("Text21(18)", tail, 50, 0);
+        model.appendText("Label1(80)", tail, 50, 400);
+      }
+      EXPECT_NE(status->text(), model.text("Label1(80)")) << "the widgets wait for the batch's end";
+    } else {
+      model.appendText("Text21(18)", tail, 50, 0);
+      model.appendText("Label1(80)", tail, 50, 400);
+    }
+    if (round % 25 == 24) expectShown("after an append");
+  }
+  EXPECT_EQ(log->document()->blockCount(), 50) << "the last 50 lines";
+  model.setText("Text21(18)", "whole\r\ntext");
+  EXPECT_EQ(log->toPlainText(), "whole\ntext");
+  EXPECT_TRUE(log->document()->availableUndoSteps() == 0) << "appends leave no undo history";
+}
+
+TEST(Bindings, ABatchShowsEachChangedValueOnceInTheOrderOfItsLastChange) {
+  QWidget page;
+  FieldModel model;
+  QLineEdit* edit = makeLineEdit(&page, "Text3", &model);
+  QRadioButton *a, *b;
+  makeOptionPair(a, b, &page, "Option9(4)", "a", "Option10(4)", "b", &model);
+  model.setOption("Option9(4)", true);
+  model.setOption("Option10(4)", false);
+  int edits = 0;
+  QObject::connect(edit, &QLineEdit::textChanged, &page, [&] { ++edits; });
+  {
+    WidgetUpdateBatch batch;
+    for (int i = 0; i < 10; ++i) model.setText("Text3", QString::number(i));
+    // A reply sets the pair's other side, as the appliers do.
+    model.setOption("Option9(4)", false);
+    model.setOption("Option10(4)", true);
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_TRUE(a->isChecked());
+  }
+  EXPECT_EQ(edit->text(), "9");
+  EXPECT_EQ(edits, 1);
+  EXPECT_FALSE(a->isChecked());
+  EXPECT_TRUE(b->isChecked());
+  EXPECT_FALSE(model.option("Option9(4)"));
+  EXPECT_TRUE(model.option("Option10(4)")) << "no widget wrote its old state back";
+}
+
 TEST(Twips, ConvertWithTheLogicalDpi) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);

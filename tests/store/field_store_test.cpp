@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -306,6 +308,65 @@ TEST_F(FieldStoreTest, LinksAndPipesInPlaceOfAFileGiveTheDefaultWithoutBlocking)
   EXPECT_EQ(model.text("Text40"), "2");
   EXPECT_TRUE(QFileInfo(path("Text39.cck")).isSymLink());
   EXPECT_FALSE(QFile::exists(path("nowhere")));
+}
+
+// A page save never writes through a link: links, pipes and other entries
+// are replaced by a regular file; a folder stays and its save fails and is
+// counted, with its name.
+TEST_F(FieldStoreTest, APageSaveReplacesLinksAndPipesAndLeavesWhatTheyPointTo) {
+  ASSERT_TRUE(store().ensureFolder());
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString target = outside.filePath("device");
+  const QString outsideFolder = outside.filePath("folder");
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me\r\n");
+  }
+  ASSERT_TRUE(QDir().mkpath(outsideFolder));
+  ASSERT_TRUE(QFile::link(target, path("Text39.cck")));
+  ASSERT_TRUE(QFile::link(outside.filePath("nowhere"), path("Text40.cck")));
+  ASSERT_TRUE(QFile::link(outsideFolder, path("Text41.cck")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("Text42.cck")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(path("Text43.cck")));
+  FieldTable table;
+  FieldModel model;
+  for (int box = 39; box <= 44; ++box) {
+    const QString control = QStringLiteral("Text%1").arg(box);
+    table.push_back({control + ".cck", control, FieldKind::Text, "1", 4});
+    model.setText(control, QString::number(box));
+  }
+  const FieldStore saving = store();
+  EXPECT_FALSE(saving.savePage(table, 4, model));
+  for (int box : {39, 40, 41, 42, 44}) {
+    const QString name = QStringLiteral("Text%1.cck").arg(box);
+    const QFileInfo info(path(name));
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name;
+    EXPECT_EQ(bytesOf(name), QByteArray::number(box) + "\r\n") << name;
+  }
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "keep me\r\n") << "what the link pointed to is untouched";
+  EXPECT_FALSE(QFile::exists(outside.filePath("nowhere")));
+  EXPECT_EQ(QDir(outsideFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  EXPECT_TRUE(QFileInfo(path("Text43.cck")).isDir());
+
+  const StoreWrites writes = saving.takeWrites();
+  EXPECT_EQ(writes.written, 5);
+  EXPECT_EQ(writes.failed, 1);
+  EXPECT_EQ(writes.failedFiles, QStringList{"Text43.cck"});
+  EXPECT_EQ(saving.takeWrites().failed, 0) << "taken once";
+  for (const QString& name : entries()) EXPECT_FALSE(FieldStore::isTemporaryName(name)) << name;
+}
+
+TEST_F(FieldStoreTest, ReadsHoldOnlyWhatTheFileHas) {
+  put("small.cck", "abc\r\n");
+  const auto bytes = store().readBytes("small.cck", 16 * 1024 * 1024);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, "abc\r\n");
+  EXPECT_LT(bytes->capacity(), 1024) << "memory for the file, not for the limit";
+  EXPECT_EQ(store().readBytes("small.cck", 2), "ab");
 }
 
 TEST_F(FieldStoreTest, OptionPairsKeepWhatEachFileSays) {

@@ -3,8 +3,10 @@
 #include "protocol/gbk.h"
 #include "store_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,31 @@ TEST_F(MainWindowStoreTest, APageWriteSavesItsOwnSectionOnly) {
   for (const FieldSpec& f : mainPageFields(MainPage::NetworkSettings)) expected << f.fileName;
   expected.sort();
   EXPECT_EQ(entries(), expected);
+}
+
+// The temporary files of writes cut short go at the next start; nothing
+// else does: no other name, no folder, no link (nor what it points to).
+TEST_F(MainWindowStoreTest, AStartRemovesTheTemporaryFilesThatInterruptedWritesLeft) {
+  put(".rtuset-Ab3dE9", "half a fi");
+  put(".rtuset-q1w2e3", "");
+  put(".rtuset-abc", "too short");
+  put(".rtuset-ab_de9", "not the store's");
+  put("rtuset-Ab3dE9", "no dot");
+  ASSERT_TRUE(QDir().mkpath(path(".rtuset-Dir001")));
+  QTemporaryDir outside;
+  const QString kept = outside.filePath("kept");
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(kept, path(".rtuset-Lnk001")));
+  FieldModel model;
+  EXPECT_TRUE(start(model).folderReady);
+  for (const char* gone : {".rtuset-Ab3dE9", ".rtuset-q1w2e3"})
+    EXPECT_FALSE(entries().contains(QString::fromLatin1(gone))) << gone;
+  for (const char* stays : {".rtuset-abc", ".rtuset-ab_de9", "rtuset-Ab3dE9", ".rtuset-Dir001", ".rtuset-Lnk001"})
+    EXPECT_TRUE(entries().contains(QString::fromLatin1(stays))) << stays;
+  EXPECT_TRUE(QFile::exists(kept));
 }
 
 TEST_F(MainWindowStoreTest, SoftwareIdStaysFromRunToRunUntilItsFileGoes) {

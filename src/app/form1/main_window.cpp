@@ -210,8 +210,11 @@ void MainWindow::formLoad() {
   // the store's, so their order among them is not seen.
   ctx_.main.setText(kLamp, QStringLiteral("False"));
   ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
-  ctx_.loadStore();
+  const QString storeWarning = ctx_.loadStore();
   for (const OptionPair& pair : mainWindowOptionPairs()) applyOptionPairRule(ctx_.main, pair.first, pair.second);
+  // Once the load is done: a folder that keeps nothing is told, once.
+  if (!storeWarning.isEmpty() && ctx_.warningReporter)
+    ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), storeWarning);
 }
 
 void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {

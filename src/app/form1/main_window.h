@@ -29,7 +29,9 @@ class MainWindow : public QMainWindow {
   QTabBar* tabStrip() const { return tabs_; }
   QWidget* frame(const QString& name) const;
 
-  // Form1.Form_Load: runs at construction and again from the reset.
+  // Form1.Form_Load: runs at construction and again from the reset. When
+  // the store's folder could not be made or took no file, a warning follows
+  // the load (ctx.warningReporter).
   void formLoad();
   // The tab strip's click: acts by the caption of tab `index` (from 0).
   void tabSelected(int index);

@@ -69,12 +69,18 @@ InstalledLink::InstalledLink(AppContext& ctx, LinkTimings timings)
   runner_->setRememberUnitId([&ctx](RememberForm form) { ctx.rememberUnitId(form); });
   runner_->setExiting([&ctx] { return ctx.exiting(); });
   runner_->setMainWindowSource([&ctx]() -> QWidget* { return ctx.mainWindow; });
+  // A page write tells the saves that failed; the start-up's warning about
+  // the folder goes through the same reporter.
+  runner_->setFieldStore(ctx.store);
+  TransactionRunner* runner = runner_.get();
+  ctx.warningReporter = [runner](const QString& title, const QString& text) { runner->showWarning(title, text); };
   ServerLink* link = link_.get();
   QObject::connect(&ctx, &AppContext::programEnding, link, [link] { link->close(); });
   for (const char* frame : kPageContainers) ctx.registerPageExtension(QString::fromLatin1(frame), connectLinkButtons);
 }
 
 InstalledLink::~InstalledLink() {
+  ctx_.warningReporter = warningBoxReporter();
   if (ctx_.link == link_.get()) ctx_.link = nullptr;
   if (ctx_.transactions == runner_.get()) ctx_.transactions = nullptr;
 }

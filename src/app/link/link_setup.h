@@ -31,8 +31,9 @@ class AppContext;
 //   ctx.transactions->runPageRead('5', button);          // main window's read
 //   ctx.transactions->run(pageReadOperation(...), button);  // any other
 // It closes the socket when the program ends (ctx.programEnding), runs
-// RememberUnitId through the context, and gives up a waiting operation when
-// ctx.exiting() turns true.
+// RememberUnitId through the context, gives up a waiting operation when
+// ctx.exiting() turns true, has page writes tell the saves of ctx.store that
+// failed, and sends ctx's warnings through the runner's reporter.
 class InstalledLink {
  public:
   explicit InstalledLink(AppContext& ctx, LinkTimings timings = {});

@@ -5,6 +5,9 @@
 #include "protocol/transaction/link_fields.h"
 #include "store/field_store.h"
 
+#include "app/shell/bindings.h"
+
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 
@@ -152,7 +155,15 @@ bool ServerLink::fromServer(const QHostAddress& address, quint16 port) const {
 }
 
 void ServerLink::onReadyRead() {
-  while (socket_.hasPendingDatagrams()) {
+  // One bounded batch: the widgets follow the replies once, at its end. What
+  // is still waiting is read after input and painting have run: the socket
+  // signals readyRead again as long as a datagram waits, provided that each
+  // readyRead takes at least one (so every batch does).
+  WidgetUpdateBatch widgets;
+  QElapsedTimer clock;
+  clock.start();
+  for (int n = 0; socket_.hasPendingDatagrams(); ++n) {
+    if (n == kDatagramsPerBatch || (n > 0 && clock.elapsed() >= kBatchMs)) return;
     const QNetworkDatagram d = socket_.receiveDatagram();
     if (!d.isValid()) break;
     if (closed_ || !fromServer(d.senderAddress(), static_cast<quint16>(d.senderPort()))) continue;

@@ -37,9 +37,17 @@ struct LinkTimings {
 // Only the server answers: a datagram is taken only from the address and port
 // the last login was sent to (IPv4-mapped IPv6 compared as IPv4); any other is
 // read off the socket and dropped.
+//
+// The socket is read in batches of at most kDatagramsPerBatch datagrams or
+// kBatchMs milliseconds, in arrival order; the bound widgets follow once per
+// batch, and input and painting run before the next batch, so that a flood
+// of datagrams never stops the windows from answering.
 class ServerLink : public QObject {
   Q_OBJECT
  public:
+  static constexpr int kDatagramsPerBatch = 64;
+  static constexpr int kBatchMs = 20;
+
   // `store` keeps SoftwareId on "连接网络" (may be null: not kept).
   ServerLink(FieldModel& main, Dispatcher& dispatcher, FieldStore* store, LinkTimings timings = {},
              QObject* parent = nullptr);

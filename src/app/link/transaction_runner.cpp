@@ -42,6 +42,7 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
       transaction_(*this),
       wait_(std::make_unique<WaitWindow>()),
       reporter_(criticalBoxReporter()),
+      warningReporter_(warningBoxReporter()),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
 
 TransactionRunner::~TransactionRunner() = default;
@@ -56,6 +57,14 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
     };
   }
   if (button) opSpec.setButtonEnabled = keepingFocus(button, std::move(opSpec.setButtonEnabled));
+  if (opSpec.savePageFields && store_) {
+    opSpec.savePageFields = [this, save = std::move(opSpec.savePageFields), store = *store_] {
+      store.takeWrites();
+      save();
+      const StoreWrites writes = store.takeWrites();
+      if (writes.failed > 0) showWarning(QString::fromUtf8(kStoreWarningTitle), failedSavesText(store.folder(), writes));
+    };
+  }
   std::optional<WindowOperation> operation;
   if (window) operation.emplace(window);
   owner_ = window;
@@ -90,6 +99,10 @@ void TransactionRunner::closeWaitWindow() { wait_->closeWindow(); }
 
 void TransactionRunner::showCritical(const QString& title, const QString& text) {
   if (reporter_) reporter_(title, text);
+}
+
+void TransactionRunner::showWarning(const QString& title, const QString& text) {
+  if (warningReporter_) warningReporter_(title, text);
 }
 
 void TransactionRunner::sleepMs(int ms) {

@@ -2,6 +2,7 @@
 
 #include "app/link/messages.h"
 #include "app/link/wait_window.h"
+#include "app/shell/store_warnings.h"
 #include "protocol/dispatch.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/field_model.h"
@@ -40,6 +41,11 @@ class WindowOperation;
 //       [text](const QString& unitId) { return buildTextCommand(unitId, text); },
 //       [&] { model.setText("Label1(79)", status); }), button);
 //
+// When the page's fields are saved (last of the tail, after the
+// operation's own message) and some could not be, one warning tells how
+// many, the folder and the first few files (setFieldStore names the store
+// whose saves are watched; the warning goes through the reporter).
+//
 // The button is disabled while the operation runs and enabled again at its
 // end, with the keyboard focus back on it when it had it (no other control
 // takes the focus meanwhile); when the button's window closes while the
@@ -69,7 +75,17 @@ class TransactionRunner : public QObject, private TransactionHost {
   // Where Form3 is placed from (the main window).
   void setMainWindow(QWidget* window);
   void setMainWindowSource(std::function<QWidget*()> source) { mainWindow_ = std::move(source); }
-  void setReporter(CriticalReporter reporter) { reporter_ = std::move(reporter); }
+  // Where messages go: failures (default: a modal box with the critical
+  // icon) and warnings (default: one with the warning icon). setReporter
+  // sends both to `reporter`.
+  void setReporter(CriticalReporter reporter) {
+    warningReporter_ = reporter;
+    reporter_ = std::move(reporter);
+  }
+  void setWarningReporter(MessageReporter reporter) { warningReporter_ = std::move(reporter); }
+  void showWarning(const QString& title, const QString& text);
+  // The store whose failed saves a page write tells (default: none).
+  void setFieldStore(const FieldStore& store) { store_ = store; }
   // The poll's sleep (default: the thread sleeps); tests shorten it.
   void setSleep(std::function<void(int ms)> sleep) { sleep_ = std::move(sleep); }
   // RememberUnitId in the given form (default: nothing).
@@ -100,6 +116,8 @@ class TransactionRunner : public QObject, private TransactionHost {
   std::unique_ptr<WaitWindow> wait_;
   std::function<QWidget*()> mainWindow_;
   CriticalReporter reporter_;
+  MessageReporter warningReporter_;
+  std::optional<FieldStore> store_;
   std::function<void(int)> sleep_;
   std::function<void(RememberForm)> remember_;
   std::function<bool()> exiting_;

@@ -12,7 +12,8 @@ AppContext::AppContext(const QString& folder, QObject* parent)
       main(this),
       unitIds(store),
       groups(*this),
-      quit([] { QCoreApplication::exit(0); }) {
+      quit([] { QCoreApplication::exit(0); }),
+      warningReporter(warningBoxReporter()) {
   main.setObjectName(QStringLiteral("Form1"));
   // A unit's measurement report replaces what the measurement window shows;
   // with the window closed it is not shown at all.
@@ -45,9 +46,14 @@ void AppContext::beginExit() {
   emit programEnding();
 }
 
-void AppContext::loadStore() {
-  loadMainWindowStore(store, unitIds, main, softwareIdSource);
+QString AppContext::loadStore() {
+  store.takeWrites();
+  const MainWindowStart start = loadMainWindowStore(store, unitIds, main, softwareIdSource);
+  const StoreWrites writes = store.takeWrites();
   emit historyChanged();
+  if (!start.folderReady) return folderNotMadeText(store.folder());
+  if (writes.written == 0 && writes.failed > 0) return folderTakesNoFileText(store.folder());
+  return QString();
 }
 
 void AppContext::rememberUnitId(RememberForm form) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/group_windows.h"
+#include "app/shell/store_warnings.h"
 #include "protocol/dispatch.h"
 #include "store/field_model.h"
 #include "store/field_store.h"
@@ -59,6 +60,9 @@ class AppContext : public QObject {
   // Draws the software's own ID when its file is missing (start-up, reset);
   // empty: a generator seeded from the clock. Tests replace it.
   SoftwareId::Source softwareIdSource;
+  // Where the warnings about the store go (default: a box with the warning
+  // icon); the installed link sends them through its runner's reporter.
+  MessageReporter warningReporter;
 
   // Page builders by page container name; a registered builder replaces
   // the plain default page. Register before the main window is made.
@@ -79,7 +83,9 @@ class AppContext : public QObject {
   // "Combo1", the software ID into "Text19(20)" (drawn by softwareIdSource
   // when its file is missing), then the 305 stored fields into `main`.
   // Missing files are written first; the unit-ID box's list follows.
-  void loadStore();
+  // Returns the text of the warning to show when the folder could not be
+  // made or took none of the files written ("" when it is usable).
+  QString loadStore();
   // "删除列表中所有ID": deletes both unit-ID files, empties the list and UnitId.
   void deleteAllUnitIds();
 

@@ -12,9 +12,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace rtu {
 namespace {
@@ -23,7 +29,37 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kLf = QStringLiteral("\n");
 
 QString toStored(QString shown) { return shown.replace(kLf, kCrLf); }
-QString toShown(QString stored) { return stored.replace(kCrLf, kLf); }
+
+// A stored text as a text box shows it: each line break (CR LF, a lone CR,
+// a lone LF) as one LF, so that each stored break is one break on screen.
+QString toShown(const QString& stored) {
+  if (!stored.contains(u'\r')) return stored;
+  QString out;
+  out.reserve(stored.size());
+  for (qsizetype i = 0; i < stored.size(); ++i) {
+    if (stored[i] != u'\r') {
+      out += stored[i];
+      continue;
+    }
+    out += u'\n';
+    if (i + 1 < stored.size() && stored[i + 1] == u'\n') ++i;
+  }
+  return out;
+}
+
+class Link;
+
+// The widgets that wait for the end of the outermost WidgetUpdateBatch.
+struct PendingUpdates {
+  int depth = 0;
+  quint64 sequence = 0;
+  std::vector<QPointer<Link>> links;
+};
+
+PendingUpdates& pendingUpdates() {
+  static PendingUpdates pending;
+  return pending;
+}
 
 // One widget bound to one model value. Lives as a child of the widget, so it
 // goes with it; the model may go first.
@@ -33,21 +69,58 @@ class Link : public QObject {
 
   std::function<QString()> read;               // the widget's value, as stored
   std::function<void(const QString&)> show;    // put a model value into the widget
+  // Text boxes: adds a shown text at the end, then removes `drop`
+  // characters of the shown text from the front.
+  std::function<void(const QString& shownTail, qsizetype drop)> append;
   bool editable = true;
+  // Whether the widget is read back before it is set (not for text boxes:
+  // that would cost their whole text).
+  bool readFirst = true;
 
   const QString& name() const { return name_; }
+  quint64 sequence() const { return sequence_; }
 
+  // The model's value changed.
   void fromModel() {
     if (updating_ || !model_) return;
-    const QString value = model_->text(name_);
-    if (read && read() == value) return;
-    updating_ = true;
-    show(value);
-    updating_ = false;
+    if (pendingUpdates().depth > 0) {
+      wait(Pending::Whole);
+      return;
+    }
+    showValue();
+  }
+
+  // The model's value was extended by appendText. False when the widget
+  // must take the whole value instead.
+  bool appended(const TextAppend& change) {
+    if (updating_ || !model_) return true;
+    if (!append || change.joinsCrLf || pending_ == Pending::Whole) return false;
+    if (pendingUpdates().depth > 0) {
+      wait(Pending::Tail);
+      pendingTail_ += change.tail;
+      pendingDrop_ += change.dropped - change.droppedCrLf;
+      return true;
+    }
+    showTail(toShown(change.tail), change.dropped - change.droppedCrLf);
+    return true;
+  }
+
+  // The end of the batch: what waited goes to the widget.
+  void catchUp() {
+    const Pending pending = std::exchange(pending_, Pending::None);
+    if (!model_) return;
+    if (pending == Pending::Whole) {
+      showValue();
+    } else if (pending == Pending::Tail) {
+      const QString tail = std::exchange(pendingTail_, QString());
+      showTail(toShown(tail), std::exchange(pendingDrop_, 0));
+    }
   }
 
   void toModel() {
-    if (updating_ || !model_ || !editable) return;
+    // While its own update waits, the widget's state is older than the
+    // model's value: another widget's catching up must not write it back.
+    if (updating_ || !model_ || !editable || pending_ != Pending::None) return;
     updating_ = true;
     model_->setText(name_, read());
     updating_ = false;
@@ -57,7 +130,7 @@ class Link : public QObject {
   void start() {
     if (!model_) return;
     if (model_->contains(name_)) {
-      fromModel();
+      showValue();
     } else if (read) {
       updating_ = true;
       model_->setText(name_, read());
@@ -66,9 +139,42 @@ class Link : public QObject {
   }
 
  private:
+  enum class Pending { None, Tail, Whole };
+
+  void wait(Pending kind) {
+    PendingUpdates& pending = pendingUpdates();
+    if (pending_ == Pending::None) pending.links.emplace_back(this);
+    if (kind == Pending::Whole) {
+      pending_ = Pending::Whole;
+      pendingTail_.clear();
+      pendingDrop_ = 0;
+    } else if (pending_ == Pending::None) {
+      pending_ = Pending::Tail;
+    }
+    sequence_ = ++pending.sequence;
+  }
+
+  void showValue() {
+    const QString value = model_->text(name_);
+    if (readFirst && read && read() == value) return;
+    updating_ = true;
+    show(value);
+    updating_ = false;
+  }
+
+  void showTail(const QString& shownTail, qsizetype drop) {
+    updating_ = true;
+    append(shownTail, drop);
+    updating_ = false;
+  }
+
   QPointer<FieldModel> model_;
   QString name_;
   bool updating_ = false;
+  Pending pending_ = Pending::None;
+  QString pendingTail_;      // stored form
+  qsizetype pendingDrop_ = 0;  // shown characters
+  quint64 sequence_ = 0;
 };
 
 // Routes a model's changes to the links of the changed name only.
@@ -77,6 +183,7 @@ class Hub : public QObject {
   explicit Hub(FieldModel& model) : QObject(&model) {
     setObjectName(QStringLiteral("rtu_binding_hub"));
     connect(&model, &FieldModel::valueChanged, this, &Hub::changed);
+    connect(&model, &FieldModel::valueAppended, this, &Hub::appended);
   }
 
   static Hub& of(FieldModel& model) {
@@ -87,18 +194,36 @@ class Hub : public QObject {
   void add(Link* link) { links_.insert(link->name(), link); }
 
  private:
-  void changed(const QString& name) {
-    // A copy: a widget's own handlers may bind or destroy widgets meanwhile.
+  // A copy of the name's links: a widget's own handlers may bind or destroy
+  // widgets meanwhile.
+  QList<QPointer<Link>> linksOf(const QString& name) {
     const QList<QPointer<Link>> links = links_.values(name);
-    bool stale = false;
     for (const QPointer<Link>& link : links) {
-      if (link) link->fromModel();
-      else stale = true;
+      if (!link) {
+        links_.remove(name, QPointer<Link>());
+        break;
+      }
     }
-    if (stale) links_.remove(name, QPointer<Link>());
+    return links;
+  }
+
+  void changed(const QString& name) {
+    if (appendedName_ && *appendedName_ == name) {  // the valueChanged of an append already shown
+      appendedName_.reset();
+      return;
+    }
+    for (const QPointer<Link>& link : linksOf(name))
+      if (link) link->fromModel();
+  }
+
+  void appended(const QString& name, const TextAppend& change) {
+    for (const QPointer<Link>& link : linksOf(name))
+      if (link && !link->appended(change) && link) link->fromModel();
+    appendedName_ = name;
   }
 
   QMultiHash<QString, QPointer<Link>> links_;
+  std::optional<QString> appendedName_;
 };
 
 void uncheck(QAbstractButton* button) {
@@ -116,14 +241,51 @@ void uncheck(QAbstractButton* button) {
   }
 }
 
+// Adds `shownTail` at the end of the document and removes `drop`
+// characters from its front, leaving the undo history as setPlainText
+// leaves it: empty. Two small edits, not one that spans the document, so
+// that only the lines touched are laid out again.
+void appendToDocument(QTextDocument* document, const QString& shownTail, qsizetype drop) {
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor cursor(document);
+  if (!shownTail.isEmpty()) {
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shownTail);
+  }
+  if (drop > 0) {
+    cursor.setPosition(0);
+    cursor.setPosition(static_cast<int>(std::min<qsizetype>(drop, document->characterCount() - 1)), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  document->setUndoRedoEnabled(undo);
+}
+
 template <typename Edit>
 void textEditLink(Link* link, Edit* edit) {
+  link->readFirst = false;
   link->read = [edit] { return toStored(edit->toPlainText()); };
   link->show = [edit](const QString& v) { edit->setPlainText(toShown(v)); };
+  link->append = [edit](const QString& shownTail, qsizetype drop) { appendToDocument(edit->document(), shownTail, drop); };
   QObject::connect(edit, &Edit::textChanged, link, &Link::toModel);
 }
 
 }  // namespace
+
+WidgetUpdateBatch::WidgetUpdateBatch() { ++pendingUpdates().depth; }
+
+WidgetUpdateBatch::~WidgetUpdateBatch() {
+  PendingUpdates& pending = pendingUpdates();
+  if (--pending.depth > 0) return;
+  while (!pending.links.empty()) {
+    std::vector<QPointer<Link>> links = std::exchange(pending.links, {});
+    std::erase_if(links, [](const QPointer<Link>& link) { return link.isNull(); });
+    std::stable_sort(links.begin(), links.end(),
+                     [](const QPointer<Link>& a, const QPointer<Link>& b) { return a->sequence() < b->sequence(); });
+    for (const QPointer<Link>& link : links)
+      if (link) link->catchUp();
+  }
+}
 
 bool bind(QWidget* widget, FieldModel& model, const QString& nameOrEmpty) {
   if (!widget) return false;

@@ -27,7 +27,24 @@ namespace rtu {
 // At binding time a value the model already holds goes to the widget;
 // otherwise the widget's design value is put into the model.
 // Returns false for a widget kind it cannot bind.
+//
+// A widget is set only when its value changed. A text box follows a value
+// that FieldModel::appendText extends by adding the tail and removing what
+// went from the front, never by taking the whole text again.
 bool bind(QWidget* widget, FieldModel& model, const QString& name = QString());
+
+// While one of these lives, bound widgets do not follow their models at
+// once: when the outermost one ends, each widget whose value changed shows
+// its value once, in the order the values last changed. The socket's
+// data-arrival batch uses it, so that a burst of replies costs each widget
+// one update. Outside it every change shows at once.
+class WidgetUpdateBatch {
+ public:
+  WidgetUpdateBatch();
+  ~WidgetUpdateBatch();
+  WidgetUpdateBatch(const WidgetUpdateBatch&) = delete;
+  WidgetUpdateBatch& operator=(const WidgetUpdateBatch&) = delete;
+};
 
 // An option pair: two option buttons of which selecting one clears the
 // other; both may also be clear. Each is bound to the value named by its

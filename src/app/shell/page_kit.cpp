@@ -6,12 +6,69 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace rtu {
 namespace {
+
+// A send-status line: a one-line caption whose text keeps growing while
+// units send texts. A short text is shown as any caption shows it; a long
+// one neither widens the page nor costs more to lay out and paint than a
+// short one: it asks for one line and draws only the part of its first line
+// that can show. text() is always the whole text.
+class StatusLineLabel : public QLabel {
+ public:
+  explicit StatusLineLabel(QWidget* parent) : QLabel(parent) {}
+
+  QSize sizeHint() const override { return isLong() ? oneLine() : QLabel::sizeHint(); }
+  QSize minimumSizeHint() const override { return isLong() ? oneLine() : QLabel::minimumSizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!isLong()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int m = margin();
+    const QRect area = contentsRect().adjusted(m, m, -m, -m);
+    // More characters than the narrowest of them could fill the line with.
+    const qsizetype fits = 3 * std::max(area.width(), 0) / std::max(fontMetrics().averageCharWidth(), 1) + 16;
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), firstLine(fits), foregroundRole());
+  }
+
+ private:
+  static constexpr qsizetype kShortText = 256;
+
+  bool isLong() const { return text().size() > kShortText; }
+
+  // One line high, as wide as an empty caption.
+  QSize oneLine() const {
+    const QMargins c = contentsMargins();
+    const int m = 2 * margin();
+    return QSize(m + c.left() + c.right(), fontMetrics().height() + m + c.top() + c.bottom()).expandedTo(minimumSize());
+  }
+
+  // The first line, at most `limit` characters of it.
+  QString firstLine(qsizetype limit) const {
+    const QString all = text();
+    limit = std::min(limit, all.size());
+    qsizetype n = 0;
+    while (n < limit && all[n] != u'\r' && all[n] != u'\n' && all[n] != QChar::LineSeparator &&
+           all[n] != QChar::ParagraphSeparator)
+      ++n;
+    if (n > 0 && n < all.size() && all[n - 1].isHighSurrogate()) --n;
+    return all.left(n);
+  }
+};
 
 template <typename W>
 W* named(W* widget, const QString& name, FieldModel* model) {
@@ -73,7 +130,7 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const 
 }
 
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model) {
-  auto* label = new QLabel(parent);
+  auto* label = new StatusLineLabel(parent);
   label->setTextFormat(Qt::PlainText);
   return named(label, name, model);
 }

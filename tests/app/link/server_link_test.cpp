@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace rtu {
@@ -338,6 +340,31 @@ TEST_F(ServerLinkTest, AfterCloseNothingIsSentOrHeard) {
   EXPECT_TRUE(server.received().empty());
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
   EXPECT_FALSE(l.loginTimer().isActive());
+}
+
+// A flood is read in bounded batches, in order, and other events (input,
+// painting, timers) run between two batches.
+TEST_F(ServerLinkTest, AFloodIsReadInBoundedBatchesWithOtherEventsBetween) {
+  ServerLink& l = makeLink();
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  QStringList texts;
+  dispatcher.onUnitText = [&](const QString& text) { texts << text; };
+  const int total = ServerLink::kDatagramsPerBatch + 36;  // what the socket's buffer surely holds
+  for (int i = 0; i < total; ++i) server.sendToTool({0x40, 0x00, static_cast<std::uint8_t>('0' + i % 10), 0x00});
+  // A timer that runs whenever events run: what it sees between batches.
+  QList<qsizetype> seenByTheTimer;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { seenByTheTimer << texts.size(); });
+  timer.start(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total; }, 5000)) << texts.size();
+  for (int i = 0; i < total; ++i) EXPECT_EQ(texts[i], QString::number(i % 10)) << i;
+  EXPECT_TRUE(std::any_of(seenByTheTimer.begin(), seenByTheTimer.end(), [&](qsizetype n) { return n > 0 && n < total; }))
+      << "the flood was read in one go";
+
+  // Reading goes on for datagrams that come later.
+  server.sendToTool({0x40, 0x00, 'z', 0x00});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total + 1; }, 2000));
 }
 
 TEST_F(ServerLinkTest, VersionRepliesFillVersionDisplay) {

@@ -11,21 +11,20 @@
 namespace rtu::relay {
 namespace {
 
-const QString kSendLog = QStringLiteral("Text21(18)");
-
-void append(FieldModel& model, const QString& name, const QString& text) {
-  model.setText(name, model.text(name) + text);
+void appendToStatusLine(FieldModel& model, const QString& name, const QString& text) {
+  model.appendText(name, text, kUnitTextLines, kStatusLineChars);
 }
 
 // What the data-arrival handler does with the text of a UnitText.
 void appendUnitText(AppContext& ctx, const QString& text) {
-  append(ctx.main, kMainRelayStatusLine, text);
+  appendToStatusLine(ctx.main, kMainRelayStatusLine, text);
   for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
     // Open means loaded, shown or hidden; a closed window stays closed.
-    if (FieldModel* window = ctx.groups.loadedModel(GroupFamily::RelayCommands, g)) append(*window, kWindowStatusLine, text);
+    if (FieldModel* window = ctx.groups.loadedModel(GroupFamily::RelayCommands, g))
+      appendToStatusLine(*window, kWindowStatusLine, text);
   }
-  append(ctx.main, kMainAirconStatusLine, text);
-  append(ctx.main, kSendLog, QStringLiteral("\r\n") + text);
+  appendToStatusLine(ctx.main, kMainAirconStatusLine, text);
+  ctx.main.appendText(kSendLog, QStringLiteral("\r\n") + text, kUnitTextLines, kSendLogChars);
 }
 
 }  // namespace

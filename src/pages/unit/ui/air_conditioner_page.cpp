@@ -3,6 +3,7 @@
 
 #include "app/link/transaction_runner.h"
 #include "app/shell/page_kit.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/relay_commands/ui/relay_table.h"
 #include "pages/unit/air_conditioner.h"
 #include "pages/unit/ui/page_parts.h"
@@ -71,7 +72,8 @@ void controlTest(AppContext& ctx, QAbstractButton* button) {
   const QString text = m.text(ac::kCommandText);
   auto statusLines = [&m, text] {
     m.setText(ac::kStatusLine, controlTestStatusText(text));
-    m.setText(ac::kSendLog, m.text(ac::kSendLog) + controlTestLogEntry(text));
+    // The log keeps its last lines, as it does for unit texts.
+    m.appendText(ac::kSendLog, controlTestLogEntry(text), relay::kUnitTextLines, relay::kSendLogChars);
   };
   ctx.transactions->run(controlTestOperation(text, statusLines), button);
 }

@@ -3,12 +3,14 @@
 
 #include "app/shell/twips.h"
 #include "pages/relay_commands/relay_test_send.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -255,6 +257,35 @@ TEST_F(RelayWindowTest, AUnitTextRunsOnInEveryOpenStatusLineAndInTheLog) {
   EXPECT_EQ(ctx->main.text("Text21(18)"), "记录\r\nOK1\r\n继电器已打开");
   // A closed window is not made for it.
   for (int g : {2, 3, 5, 6, 7}) EXPECT_EQ(windowModel(g), nullptr) << g;
+}
+
+// However many texts arrive, the log keeps its last kUnitTextLines lines and
+// a status line its last kStatusLineChars characters, and their widgets
+// show exactly that.
+TEST_F(RelayWindowTest, TheLogAndTheStatusLinesKeepABoundedTail) {
+  QWidget* form6 = openWindow(4);
+  ctx->main.setText(kSendLog, QString());
+  const int count = kUnitTextLines + 200;
+  for (int i = 1; i <= count; ++i) ctx->dispatcher.receive(unitTextDatagram(QStringLiteral("第%1条").arg(i)));
+  const QStringList lines = ctx->main.text(kSendLog).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), kUnitTextLines);
+  EXPECT_EQ(lines.front(), QStringLiteral("第%1条").arg(count - kUnitTextLines + 1));
+  EXPECT_EQ(lines.back(), QStringLiteral("第%1条").arg(count));
+
+  // Long texts: the status lines keep their last characters.
+  const QString longText(700, QChar(u'长'));
+  for (int i = 0; i < 120; ++i) ctx->dispatcher.receive(unitTextDatagram(longText + QString::number(i % 10)));
+  const QString relayLine = ctx->main.text(kMainRelayStatusLine);
+  EXPECT_EQ(relayLine.size(), kStatusLineChars);
+  EXPECT_TRUE(relayLine.endsWith(longText + "9"));
+  EXPECT_EQ(ctx->main.text(kMainAirconStatusLine), relayLine);
+  EXPECT_EQ(windowModel(4)->text(kWindowStatusLine), relayLine);
+  EXPECT_EQ(ctx->main.text(kSendLog).count(QStringLiteral("\r\n")), kUnitTextLines - 1);
+
+  EXPECT_EQ(form6->findChild<QLabel*>(kWindowStatusLine)->text(), relayLine);
+  EXPECT_EQ(form1->findChild<QLabel*>(kMainRelayStatusLine)->text(), relayLine);
+  EXPECT_EQ(form1->findChild<QPlainTextEdit*>(kSendLog)->toPlainText(),
+            ctx->main.text(kSendLog).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 TEST_F(RelayWindowTest, TheUnitIdBookkeepingDiffersByWindow) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/field_store.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace rtu {
+
+// Shows one message: title and text, in a modal box with an OK button. The
+// program's messages go through one of these, so that tests can capture
+// them instead of blocking on a box.
+using MessageReporter = std::function<void(const QString& title, const QString& text)>;
+
+// The warnings about the store on this computer: a modal box with the
+// warning icon.
+void showWarningBox(const QString& title, const QString& text, QWidget* parent = nullptr);
+MessageReporter warningBoxReporter();
+
+inline constexpr char kStoreWarningTitle[] = "保存设置失败！";
+
+// After a page write: how many of its fields could not be saved, the
+// folder, and the first few files (at most kNamedFailedFiles).
+inline constexpr int kNamedFailedFiles = 5;
+QString failedSavesText(const QString& folder, const StoreWrites& writes);
+
+// At start-up: the folder could not be made, or it took none of the files
+// the start-up wrote.
+QString folderNotMadeText(const QString& folder);
+QString folderTakesNoFileText(const QString& folder);
+
+}  // namespace rtu
