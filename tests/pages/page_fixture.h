@@ -49,14 +49,16 @@ inline bool nothingSent(Outcome outcome) {
 
 class PageFixture : public ProgramFixture {
  protected:
-  explicit PageFixture(QString unitId = QStringLiteral("123456789")) : firstUnitId_(std::move(unitId)) {}
+  // With no first unit ID, the history holds only the first start's empty
+  // entry and no unit ID is set.
+  explicit PageFixture(std::optional<QString> unitId = QStringLiteral("123456789")) : firstUnitId_(std::move(unitId)) {}
 
   void SetUp() override {
     ProgramFixture::SetUp();
     if (HasFatalFailure()) return;
     recorder = std::make_unique<WriteRecorder>(ctx->store.folder());
     ASSERT_TRUE(recorder->ok());
-    useUnitId(firstUnitId_);
+    if (firstUnitId_) useUnitId(*firstUnitId_);
   }
 
   void TearDown() override {
@@ -144,7 +146,7 @@ class PageFixture : public ProgramFixture {
   std::unique_ptr<WriteRecorder> recorder;
 
  private:
-  QString firstUnitId_;
+  std::optional<QString> firstUnitId_;
 };
 
 }  // namespace rtu::test

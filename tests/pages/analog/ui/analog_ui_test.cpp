@@ -10,7 +10,7 @@
 #include "pages/analog/analog_operations.h"
 #include "pages/analog/analog_page.h"
 #include "pages/analog/ui/analog_ui.h"
-#include "pages/write_recorder.h"
+#include "pages/page_fixture.h"
 #include "protocol/transaction/command_transaction.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
@@ -35,32 +35,18 @@ using test::hexText;
 
 const QString kUnit = QStringLiteral("123456789");
 
-class AnalogUiTest : public test::ProgramFixture {
+class AnalogUiTest : public test::PageFixture {
  protected:
+  AnalogUiTest() : PageFixture(kUnit) {}
+
   void SetUp() override {
-    ProgramFixture::SetUp();
+    PageFixture::SetUp();
     if (HasFatalFailure()) return;
-    recorder = std::make_unique<test::WriteRecorder>(ctx->store.folder());
-    ASSERT_TRUE(recorder->ok());
     // The poll's 10 ms sleeps take 5 ms; any other sleep is recorded, not slept.
     runner->setSleep([this](int ms) {
       if (ms == 10) QTest::qSleep(5);
       else pauses.push_back(ms);
     });
-    useUnitId(kUnit);
-  }
-
-  void TearDown() override {
-    recorder.reset();
-    ProgramFixture::TearDown();
-  }
-
-  // A unit ID already in the history: an operation then writes only "Combo1.cck".
-  void useUnitId(const QString& id) {
-    setUnitId(id);
-    ctx->rememberUnitId(RememberForm::Full);
-    recorder->take();
-    clearTraffic();
   }
 
   QWidget* page() const { return form1->frame(kFrame); }
@@ -77,7 +63,6 @@ class AnalogUiTest : public test::ProgramFixture {
     return QStringLiteral("<no box>");
   }
 
-  std::unique_ptr<test::WriteRecorder> recorder;
   std::vector<int> pauses;
 };
 

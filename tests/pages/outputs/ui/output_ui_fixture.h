@@ -8,7 +8,7 @@
 #include "pages/outputs/output_pages.h"
 #include "pages/outputs/output_record.h"
 #include "pages/outputs/ui/outputs_ui.h"
-#include "pages/write_recorder.h"
+#include "pages/page_fixture.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -69,33 +69,19 @@ inline std::vector<OutcomeRow> readFailureRows() {
   };
 }
 
-class OutputUiTest : public test::ProgramFixture {
+class OutputUiTest : public test::PageFixture {
  protected:
+  OutputUiTest() : PageFixture(QStringLiteral("123456")) {}
+
   void SetUp() override {
-    ProgramFixture::SetUp();
+    PageFixture::SetUp();
     if (HasFatalFailure()) return;
-    recorder = std::make_unique<test::WriteRecorder>(ctx->store.folder());
-    ASSERT_TRUE(recorder->ok());
     // Notes whether the clicked button was enabled again when the unit-ID
     // bookkeeping ran.
     runner->setRememberUnitId([this](RememberForm form) {
       enabledAtBookkeeping = clicked && clicked->isEnabled();
       ctx->rememberUnitId(form);
     });
-    useUnitId(QStringLiteral("123456"));
-  }
-  void TearDown() override {
-    recorder.reset();
-    ProgramFixture::TearDown();
-  }
-
-  // A unit ID already in the history: an operation then writes only
-  // "Combo1.cck" of the unit-ID files. Forgets the files and traffic so far.
-  void useUnitId(const QString& id) {
-    setUnitId(id);
-    ctx->rememberUnitId(RememberForm::Full);
-    recorder->take();
-    clearTraffic();
   }
 
   // Sets the stage for a row: the link's state, the unit ID and the
@@ -163,7 +149,6 @@ class OutputUiTest : public test::ProgramFixture {
     return test::FakeServer::unitReply(test::hex("73 12 34 56"), kOutputReplyKind, body);
   }
 
-  std::unique_ptr<test::WriteRecorder> recorder;
   QPointer<QAbstractButton> clicked;
   bool enabledAtBookkeeping = false;
 };

@@ -7,7 +7,7 @@
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
-#include "pages/write_recorder.h"
+#include "pages/page_fixture.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
@@ -56,18 +56,9 @@ inline std::vector<Outcome> readFailures(HintLine hint, const QString& unitId) {
   };
 }
 
-class RelayUiTest : public test::ProgramFixture {
+class RelayUiTest : public test::PageFixture {
  protected:
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure()) return;
-    recorder = std::make_unique<test::WriteRecorder>(ctx->store.folder());
-    ASSERT_TRUE(recorder->ok());
-  }
-  void TearDown() override {
-    recorder.reset();
-    ProgramFixture::TearDown();
-  }
+  RelayUiTest() : PageFixture(std::nullopt) {}
 
   // Puts `id` into the unit-ID history, so an operation's full bookkeeping
   // then writes "Combo1.cck" alone, and forgets the files written so far.
@@ -154,7 +145,6 @@ class RelayUiTest : public test::ProgramFixture {
   }
 
   // The field files written, lower-cased, in order (test::WriteRecorder).
-  std::unique_ptr<test::WriteRecorder> recorder;
 };
 
 }  // namespace rtu::relay::testing

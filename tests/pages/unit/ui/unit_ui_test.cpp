@@ -9,7 +9,7 @@
 #include "pages/unit/network_settings.h"
 #include "pages/unit/ui/unit_ui.h"
 #include "pages/unit/unit_test_support.h"
-#include "pages/write_recorder.h"
+#include "pages/page_fixture.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
@@ -78,18 +78,9 @@ std::vector<Outcome> writeOutcomes(const QString& unitId, bool loginAfterTimeout
   return rows;
 }
 
-class UnitUiTest : public test::ProgramFixture {
+class UnitUiTest : public test::PageFixture {
  protected:
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    if (HasFatalFailure()) return;
-    recorder = std::make_unique<test::WriteRecorder>(ctx->store.folder());
-    ASSERT_TRUE(recorder->ok());
-  }
-  void TearDown() override {
-    recorder.reset();
-    ProgramFixture::TearDown();
-  }
+  UnitUiTest() : PageFixture(std::nullopt) {}
 
   QWidget* page(const char* frame) const { return form1->frame(QLatin1String(frame)); }
   FieldModel& main() { return ctx->main; }
@@ -142,7 +133,6 @@ class UnitUiTest : public test::ProgramFixture {
     EXPECT_EQ(logins(), count + 1);
   }
 
-  std::unique_ptr<test::WriteRecorder> recorder;
 };
 
 // The file names of a page, lower-cased, in order.
