@@ -62,8 +62,9 @@ const QString kConnectionCaption = QStringLiteral("Label1(161)");
 
 // The client area the pages are laid out for, with the line height of the
 // font they were laid out with (WenQuanYi Micro Hei at Qt's default size):
-// the widest page, and the tallest one under the tab strip.
-constexpr int kReferenceLineHeight = 17;
+// room for the widest page, and for the tallest one under the tab strip (the
+// analogue page's channels scroll), within what a 1366×768 screen leaves.
+constexpr int kReferenceLineHeight = 14;
 constexpr QSize kStartClientSize(1262, 716);
 // Room left on the screen for the window's title bar and border.
 constexpr QSize kWindowFrameAllowance(8, 40);
@@ -120,6 +121,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   layout->addWidget(tabs_);
 
   scroll_ = new QScrollArea(central);
+  scroll_->setObjectName(QStringLiteral("PageScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
   pageArea_ = new QWidget;
@@ -147,7 +149,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   } else {
     buildAllPages();
   }
-  setStartSize();
+  if (const QScreen* s = screen()) resize(startSize(s->availableGeometry().size()));
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (selectingFromCode_ || index < 0) return;
@@ -209,14 +211,11 @@ void MainWindow::buildAllPages() {
   for (QWidget* f : frames_) buildPage(f);
 }
 
-// The size the pages are laid out for, at the reference font below: the
-// widest page and the tallest one under the tab strip; scaled with the
-// font, within the screen less room for the window's title bar and border.
-void MainWindow::setStartSize() {
+QSize MainWindow::startSize(const QSize& available) const {
+  // Laid out at the reference font; scaled with this one.
   const double scale = double(fontMetrics().height()) / kReferenceLineHeight;
-  QSize wanted(qRound(kStartClientSize.width() * scale), qRound(kStartClientSize.height() * scale));
-  if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size() - kWindowFrameAllowance);
-  resize(wanted);
+  const QSize wanted(qRound(kStartClientSize.width() * scale), qRound(kStartClientSize.height() * scale));
+  return wanted.boundedTo(available - kWindowFrameAllowance);
 }
 
 // The window's own buttons on one page: navigation, group-window openers

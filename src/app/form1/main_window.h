@@ -30,6 +30,10 @@ class MainWindow : public QMainWindow {
   static const QStringList& tabCaptions();
 
   QTabBar* tabStrip() const { return tabs_; }
+  // The size the window takes at its start on a screen whose available
+  // area is `available`: the size its pages are laid out for, within that
+  // area less room for a title bar and border.
+  QSize startSize(const QSize& available) const;
   // The page container `name`, its page built first if it was not yet.
   QWidget* frame(const QString& name) const;
 
@@ -61,7 +65,6 @@ class MainWindow : public QMainWindow {
   void buildPage(QWidget* frame);
   void buildAllPages();
   void wirePage(QWidget* frame);
-  void setStartSize();
   void refreshUnitIdList();
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
