@@ -123,29 +123,31 @@ QSize prepareFolder() {
 
 double msSince(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-// Both windows built, shown and painted once, in turn; their destruction is
-// not counted.
+// Both windows built, shown and painted once, in turn, each destroyed
+// before the other is made; their destruction is not counted.
 void StartUpBesideBareWindow(benchmark::State& state) {
   const QSize size = prepareFolder();
   double bareMs = 0;
   double mainMs = 0;
   for (auto _ : state) {
     QElapsedTimer t;
-    t.start();
+    double bareOnce = 0;
+    double mainOnce = 0;
     {
+      t.start();
       auto bare = makeBareWindow(size);
       showAndPaint(*bare);
-      const double ms = msSince(t);
-      bareMs += ms;
-      t.start();
-      {
-        Program program;
-        showAndPaint(*program.form1);
-        const double mainOnce = msSince(t);
-        mainMs += mainOnce;
-        state.SetIterationTime((ms + mainOnce) / 1e3);
-      }
+      bareOnce = msSince(t);
     }
+    {
+      t.start();
+      Program program;
+      showAndPaint(*program.form1);
+      mainOnce = msSince(t);
+    }
+    bareMs += bareOnce;
+    mainMs += mainOnce;
+    state.SetIterationTime((bareOnce + mainOnce) / 1e3);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["bare_ms"] = bareMs / n;
@@ -203,7 +205,7 @@ const rtu::bench::ChildProgram kMainChild("main", [](int argc, char** argv) {
   return childStartUp(argc, argv, [](QApplication& app) -> QWidget* {
     rtu::installChineseTranslation(app);
     QApplication::setQuitOnLastWindowClosed(false);
-    return (new Program)->form1.get();
+    return (new Program)->form1.get();  // kept until the child ends
   });
 });
 
