@@ -16,6 +16,9 @@ void registerProgramPages(AppContext& ctx) {
   outputs::registerRelayOutputPages(ctx);
   analog::registerAnalogPages(ctx);
   unit::registerUnitPages(ctx);
+  // Each page keeps its values in ctx.main, so the main window can build it
+  // when it is first needed: the start shows the first page alone.
+  ctx.setPagesBuiltWhenNeeded(true);
 }
 
 }  // namespace rtu

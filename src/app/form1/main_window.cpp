@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -54,11 +53,42 @@ int tabOfFrame(const QString& frameName) {
   return -1;
 }
 
+// The page shown at every start.
+const QString kStartPage = QStringLiteral("Frame1");
+
 const QString kUnitId = QStringLiteral("Combo1");
 const QString kLamp = QStringLiteral("Shape1(0)");
 const QString kConnectionCaption = QStringLiteral("Label1(161)");
 
+// The client area the pages are laid out for, with the line height of the
+// font they were laid out with (WenQuanYi Micro Hei at Qt's default size):
+// room for the widest page, and for the tallest one under the tab strip (the
+// analogue page's channels scroll), within what a 1366×768 screen leaves.
+constexpr int kReferenceLineHeight = 14;
+constexpr QSize kStartClientSize(1262, 716);
+// Room left on the screen for the window's title bar and border.
+constexpr QSize kWindowFrameAllowance(8, 40);
+
 }  // namespace
+
+// Any search among the objects of the page area by type (findChild,
+// findChildren) asks each object for its meta-object. This one, the first
+// child of the page area, has every page built before it answers, so that
+// a search finds the controls of pages not shown yet as if the window had
+// built them all at its start.
+class MainWindow::PageSearchHook : public QObject {
+ public:
+  PageSearchHook(MainWindow* window, QWidget* pageArea) : QObject(pageArea), window_(window) {}
+  const QMetaObject* metaObject() const override {
+    if (window_ && !window_->buildingPage_) window_->buildAllPages();
+    return &QObject::staticMetaObject;
+  }
+  // From the window's destruction on, nothing more is built.
+  void disarm() { window_ = nullptr; }
+
+ private:
+  MainWindow* window_;
+};
 
 const QStringList& MainWindow::frameNames() {
   static const QStringList names = {"Frame1", "Frame2", "Frame3", "Frame4",  "Frame5",
@@ -91,10 +121,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   layout->addWidget(tabs_);
 
   scroll_ = new QScrollArea(central);
+  scroll_->setObjectName(QStringLiteral("PageScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
   pageArea_ = new QWidget;
   pageArea_->setObjectName(QStringLiteral("PageArea"));
+  // The first child of the page area, before the containers.
+  searchHook_ = new PageSearchHook(this, pageArea_);
   auto* stack = new QGridLayout(pageArea_);
   stack->setContentsMargins(0, 0, 0, 0);
   for (const QString& name : frameNames()) {
@@ -110,8 +143,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   ctx_.mainWindow = this;
   ctx_.groups.setAnchor(this);
 
-  buildPages();
-  wireButtons();
+  emit ctx_.mainWindowStarting();
+  if (ctx_.pagesBuiltWhenNeeded()) {
+    buildPage(container(kStartPage));
+  } else {
+    buildAllPages();
+  }
+  if (const QScreen* s = screen()) resize(startSize(s->availableGeometry().size()));
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (selectingFromCode_ || index < 0) return;
@@ -136,64 +174,81 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 }
 
 MainWindow::~MainWindow() {
+  searchHook_->disarm();
   if (ctx_.mainWindow == this) ctx_.mainWindow = nullptr;
 }
 
-QWidget* MainWindow::frame(const QString& name) const {
+QWidget* MainWindow::container(const QString& name) const {
   for (QWidget* f : frames_)
     if (f->objectName() == name) return f;
   return nullptr;
 }
 
-void MainWindow::buildPages() {
-  QSize largest;
-  for (QWidget* f : frames_) {
-    const QString name = f->objectName();
-    PageBuilder builder = ctx_.pageBuilder(name);
-    if (!builder) builder = defaultPageBuilder(name);
-    if (builder) builder(f, ctx_);
-    for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(f, ctx_);
-    largest = largest.expandedTo(f->sizeHint());
-  }
-  pageArea_->setMinimumSize(largest);
-
-  // As large as the largest page, within the screen.
-  QSize wanted = largest + QSize(40, tabs_->sizeHint().height() + 40);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
-  resize(wanted);
+QWidget* MainWindow::frame(const QString& name) const {
+  QWidget* f = container(name);
+  // Building a page changes nothing a caller could tell from its values.
+  if (f) const_cast<MainWindow*>(this)->buildPage(f);
+  return f;
 }
 
-// A control of one page, by its control name.
-template <typename W>
-W* MainWindow::onPage(const QString& frameName, const QString& control) const {
-  QWidget* page = frame(frameName);
-  return page ? page->findChild<W*>(control) : nullptr;
+// A page: its builder (registered, else the default one), its extensions,
+// then the window's own wiring of its buttons; once.
+void MainWindow::buildPage(QWidget* frame) {
+  if (!frame || builtFrames_.contains(frame)) return;
+  const bool outer = !buildingPage_;
+  buildingPage_ = true;
+  builtFrames_.append(frame);
+  const QString name = frame->objectName();
+  PageBuilder builder = ctx_.pageBuilder(name);
+  if (!builder) builder = defaultPageBuilder(name);
+  if (builder) builder(frame, ctx_);
+  for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(frame, ctx_);
+  wirePage(frame);
+  if (outer) buildingPage_ = false;
 }
 
-void MainWindow::wireButtons() {
+void MainWindow::buildAllPages() {
+  for (QWidget* f : frames_) buildPage(f);
+}
+
+QSize MainWindow::startSize(const QSize& available) const {
+  // Laid out at the reference font; scaled with this one.
+  const double scale = double(fontMetrics().height()) / kReferenceLineHeight;
+  const QSize wanted(qRound(kStartClientSize.width() * scale), qRound(kStartClientSize.height() * scale));
+  return wanted.boundedTo(available - kWindowFrameAllowance);
+}
+
+// The window's own buttons on one page: navigation, group-window openers
+// and, on the first page, the unit-ID list, its deletion, the reset and the
+// hint.
+void MainWindow::wirePage(QWidget* page) {
+  const QString name = page->objectName();
+  const auto find = [page](const QString& control) { return page->findChild<QAbstractButton*>(control); };
   for (const Navigation& nav : kNavigation) {
-    if (auto* button = onPage<QAbstractButton>(QLatin1String(nav.onPage), QLatin1String(nav.button))) {
+    if (name != QLatin1String(nav.onPage)) continue;
+    if (QAbstractButton* button = find(QLatin1String(nav.button))) {
       const QString target = QLatin1String(nav.frame);
       connect(button, &QAbstractButton::clicked, this, [this, target] { navigate(target); });
     }
   }
   for (GroupFamily family : kGroupFamilies) {
+    if (name != groupOpenerPage(family)) continue;
     for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-      if (auto* button = onPage<QAbstractButton>(groupOpenerPage(family), groupOpenerName(family, g)))
+      if (QAbstractButton* button = find(groupOpenerName(family, g)))
         connect(button, &QAbstractButton::clicked, this, [this, family, g] { ctx_.groups.open(family, g); });
     }
   }
-  const QString first = QStringLiteral("Frame1");
-  if (auto* button = onPage<QAbstractButton>(first, QStringLiteral("Command106")))
+  if (name != kStartPage) return;
+  if (QAbstractButton* button = find(QStringLiteral("Command106")))
     connect(button, &QAbstractButton::clicked, &ctx_, [this] { ctx_.deleteAllUnitIds(); });
-  if (auto* button = onPage<QAbstractButton>(first, QStringLiteral("Command32")))
+  if (QAbstractButton* button = find(QStringLiteral("Command32")))
     connect(button, &QAbstractButton::clicked, this, &MainWindow::resetStoredFields);
-  hintDot_ = onPage<QLabel>(first, QStringLiteral("Label3"));
-  hint_ = onPage<QWidget>(first, QStringLiteral("Label48(0)"));
+  hintDot_ = page->findChild<QLabel*>(QStringLiteral("Label3"));
+  hint_ = page->findChild<QWidget*>(QStringLiteral("Label48(0)"));
   if (hintDot_) hintDot_->installEventFilter(this);
 
-  unitIdBox_ = onPage<QComboBox>(first, kUnitId);
+  unitIdBox_ = page->findChild<QComboBox*>(kUnitId);
+  refreshUnitIdList();
 }
 
 void MainWindow::refreshUnitIdList() {
@@ -205,7 +260,7 @@ void MainWindow::refreshUnitIdList() {
 }
 
 void MainWindow::formLoad() {
-  showOnly(QStringLiteral("Frame1"), true);
+  showOnly(kStartPage, true);
   // The link shown as not connected; nothing runs between these steps and
   // the store's, so their order among them is not seen.
   ctx_.main.setText(kLamp, QStringLiteral("False"));
@@ -218,6 +273,7 @@ void MainWindow::formLoad() {
 }
 
 void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
+  buildPage(container(frameName));
   for (QWidget* f : frames_) {
     if (!includeFrame18 && f->objectName() == QLatin1String("Frame18")) continue;
     f->setVisible(f->objectName() == frameName);

@@ -15,6 +15,9 @@ namespace rtu {
 // Form1 "澜枢设置软件 V3.6  网络版": the tab strip TabStrip1 over the ten page
 // containers, start-up, page navigation, the unit-ID box, reset and exit.
 // Made after the page builders and window designs are registered in `ctx`.
+// With ctx.pagesBuiltWhenNeeded() it builds the first page alone at its
+// start and each other page when it is first shown, asked for by frame(),
+// or looked for among the window's objects (findChild, findChildren).
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -27,6 +30,11 @@ class MainWindow : public QMainWindow {
   static const QStringList& tabCaptions();
 
   QTabBar* tabStrip() const { return tabs_; }
+  // The size the window takes at its start on a screen whose available
+  // area is `available`: the size its pages are laid out for, within that
+  // area less room for a title bar and border.
+  QSize startSize(const QSize& available) const;
+  // The page container `name`, its page built first if it was not yet.
   QWidget* frame(const QString& name) const;
 
   // Form1.Form_Load: runs at construction and again from the reset. When
@@ -51,10 +59,12 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  template <typename W>
-  W* onPage(const QString& frameName, const QString& control) const;
-  void buildPages();
-  void wireButtons();
+  class PageSearchHook;
+
+  QWidget* container(const QString& name) const;
+  void buildPage(QWidget* frame);
+  void buildAllPages();
+  void wirePage(QWidget* frame);
   void refreshUnitIdList();
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
@@ -65,6 +75,9 @@ class MainWindow : public QMainWindow {
   QScrollArea* scroll_ = nullptr;
   QWidget* pageArea_ = nullptr;
   QList<QWidget*> frames_;
+  QList<QWidget*> builtFrames_;
+  PageSearchHook* searchHook_ = nullptr;
+  bool buildingPage_ = false;
   QComboBox* unitIdBox_ = nullptr;
   QPointer<QWidget> hintDot_;  // Label3, the red "。"
   QPointer<QWidget> hint_;     // Label48(0)

@@ -73,6 +73,13 @@ class AppContext : public QObject {
   // may be registered for one page; they run in order.
   void registerPageExtension(const QString& frameName, PageBuilder extension);
   std::vector<PageBuilder> pageExtensions(const QString& frameName) const;
+  // Whether the main window builds each page when it is first needed (shown,
+  // asked for by frame(), or looked for among the window's objects) rather
+  // than all of them when it is made; registerProgramPages turns it on.
+  // Either way a page's extensions and the window's own wiring run when the
+  // page is built.
+  bool pagesBuiltWhenNeeded() const { return pagesBuiltWhenNeeded_; }
+  void setPagesBuiltWhenNeeded(bool onDemand) { pagesBuiltWhenNeeded_ = onDemand; }
 
   // RememberUnitId with UnitId as "Combo1" holds it now: writes it as the
   // one line of "Combo1.cck"; the full form also appends an ID not yet
@@ -100,11 +107,16 @@ class AppContext : public QObject {
   void programEnding();
   // The unit-ID list changed (the unit-ID box's list follows it).
   void historyChanged();
+  // A main window is being made, before its pages are built and its start-up
+  // load runs: values that every start of the window resets are set here,
+  // whether their page is built now or later.
+  void mainWindowStarting();
 
  private:
   std::map<QString, PageBuilder> pages_;
   std::map<QString, std::vector<PageBuilder>> extensions_;
   bool exiting_ = false;
+  bool pagesBuiltWhenNeeded_ = false;
 };
 
 }  // namespace rtu

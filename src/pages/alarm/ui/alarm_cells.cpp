@@ -82,9 +82,9 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
 
   auto* cell = new QWidget(parent);
   auto* grid = new QGridLayout(cell);
-  grid->setContentsMargins(10, 8, 10, 8);
+  grid->setContentsMargins(8, 3, 8, 3);
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(2);
   int row = 0;
 
   QComboBox* arming = combo(cell, names.arming, armingCode(), model);

@@ -30,8 +30,8 @@ QWidget* inputUseCell(QWidget* parent, FieldModel& model, const PairingClick& on
   const AlarmMainPage& page = alarmMainPage();
   auto* cell = new QWidget(parent);
   auto* layout = new QVBoxLayout(cell);
-  layout->setContentsMargins(10, 8, 10, 8);
-  layout->setSpacing(10);
+  layout->setContentsMargins(8, 3, 8, 3);
+  layout->setSpacing(6);
 
   auto* frame = new QGroupBox(cell);
   frame->setObjectName(page.inputUseFrame);
@@ -69,7 +69,7 @@ void buildAlarmMainPage(QWidget* frame, AppContext& ctx) {
   cells.push_back(inputUseCell(frame, model, pairing));
 
   auto* outer = new QVBoxLayout(frame);
-  outer->setContentsMargins(12, 10, 12, 10);
+  outer->setContentsMargins(8, 4, 8, 4);
   auto* body = new QHBoxLayout;
   body->addWidget(makeCellGrid(frame, cells, false), 1);
   body->addSpacing(12);

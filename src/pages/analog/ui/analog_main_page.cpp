@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace rtu::analog {
@@ -39,8 +41,8 @@ QLabel* makeNote(QWidget* parent, const QString& text) {
 // takes the note's place too.
 QGridLayout* channelBlock(QWidget* frame, FieldModel& model, int first, int last) {
   auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+  grid->setHorizontalSpacing(3);
+  grid->setVerticalSpacing(1);
   for (int j = first; j < last; ++j) {
     const int column = 4 * (j - first);  // caption, box, note, gap
     const std::vector<ChannelRow> rows = channelRows(j);
@@ -56,7 +58,7 @@ QGridLayout* channelBlock(QWidget* frame, FieldModel& model, int first, int last
       }
     }
     grid->setColumnStretch(column + 2, 1);
-    if (j + 1 < last) grid->setColumnMinimumWidth(column + 3, 8);
+    if (j + 1 < last) grid->setColumnMinimumWidth(column + 3, 4);
   }
   return grid;
 }
@@ -118,29 +120,44 @@ QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
 void buildAnalogPage(QWidget* frame, AppContext& ctx) {
   FieldModel& model = ctx.main;
   auto* outer = new QVBoxLayout(frame);
-  outer->setContentsMargins(10, 4, 10, 4);
-  outer->setSpacing(6);
-  outer->addLayout(channelBlock(frame, model, 0, kLChannels));
-  outer->addLayout(channelBlock(frame, model, kLChannels, kLChannels + 4));
-  outer->addLayout(channelBlock(frame, model, kLChannels + 4, kChannels));
-
-  auto* bottom = new QHBoxLayout;
-  bottom->addLayout(sharedBlock(frame, model), 1);
-  bottom->addSpacing(16);
-  // Read and write, and below them the measurement and the navigation.
+  outer->setContentsMargins(4, 2, 4, 2);
+  outer->setSpacing(4);
+  // Read and write, and below them the measurement and the navigation, at
+  // the bottom right.
   QPushButton* read = makeButton(frame, kReadButton, QStringLiteral("读出本页设置"));
   QPushButton* write = makeButton(frame, kWriteButton, QStringLiteral("写入本页设置"));
   auto* buttons = new QGridLayout;
   buttons->setSpacing(6);
-  buttons->addWidget(read, 0, 1);
-  buttons->addWidget(write, 0, 2);
-  buttons->addWidget(makeButton(frame, kMeasureButton, kMeasureCaption), 1, 0);
-  buttons->addWidget(makeButton(frame, kPreviousButton, QStringLiteral("<<上一页")), 1, 1);
-  buttons->addWidget(makeButton(frame, kNextButton, QStringLiteral("下一页>>")), 1, 2);
-  buttons->setRowStretch(2, 1);
-  bottom->addLayout(buttons);
-  outer->addLayout(bottom);
-  outer->addStretch(1);
+  buttons->setColumnStretch(0, 1);
+  buttons->addWidget(read, 0, 2);
+  buttons->addWidget(write, 0, 3);
+  buttons->addWidget(makeButton(frame, kMeasureButton, kMeasureCaption), 1, 1);
+  buttons->addWidget(makeButton(frame, kPreviousButton, QStringLiteral("<<上一页")), 1, 2);
+  buttons->addWidget(makeButton(frame, kNextButton, QStringLiteral("下一页>>")), 1, 3);
+
+  // The channels, and under them the settings they share left of the
+  // buttons, scroll where the window is too low for them; the buttons stay
+  // in view under them.
+  auto* content = new QWidget(frame);
+  auto* blocks = new QVBoxLayout(content);
+  blocks->setContentsMargins(0, 0, 0, 0);
+  blocks->setSpacing(4);
+  blocks->addLayout(channelBlock(content, model, 0, kLChannels));
+  blocks->addLayout(channelBlock(content, model, kLChannels, kLChannels + 4));
+  blocks->addLayout(channelBlock(content, model, kLChannels + 4, kChannels));
+  auto* shared = new QHBoxLayout;
+  shared->addLayout(sharedBlock(content, model), 1);
+  shared->addSpacing(16 + buttons->sizeHint().width());
+  blocks->addLayout(shared);
+  blocks->addStretch(1);
+  auto* scroll = new QScrollArea(frame);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(content);
+  scroll->setMinimumWidth(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+  outer->addWidget(scroll, 1);
+  outer->addLayout(buttons);
 
   QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] {
     if (ctx.transactions) ctx.transactions->runPageRead('D', read);

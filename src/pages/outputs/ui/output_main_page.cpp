@@ -19,8 +19,8 @@ namespace rtu::outputs {
 void buildRelayOutputPage(QWidget* frame, AppContext& ctx) {
   FieldModel& model = ctx.main;
   auto* outer = new QVBoxLayout(frame);
-  outer->setContentsMargins(12, 10, 12, 10);
-  outer->setSpacing(8);
+  outer->setContentsMargins(12, 6, 12, 6);
+  outer->setSpacing(6);
 
   auto* body = new QHBoxLayout;
   body->setSpacing(16);
@@ -28,7 +28,7 @@ void buildRelayOutputPage(QWidget* frame, AppContext& ctx) {
   // Relays 1..8, one under the other: the label, then the relay's frame.
   auto* relays = new QGridLayout;
   relays->setHorizontalSpacing(8);
-  relays->setVerticalSpacing(6);
+  relays->setVerticalSpacing(4);
   for (int k = 0; k < kRelaysPerGroup; ++k)
     addRelayOutputRow(relays, k, 0, frame, model, relayOutputControls(1, k), main_page::relayLabel(k),
                       relayLabelText(k + 1), main_page::relayFrame(k), main_page::secondsLabel(k));

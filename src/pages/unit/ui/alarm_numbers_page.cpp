@@ -63,8 +63,6 @@ QFrame* numberTable(QWidget* parent, FieldModel& m) {
 
 void buildAlarmNumbersPage(QWidget* frame, AppContext& ctx) {
   FieldModel& m = ctx.main;
-  // Not stored: every start of the main window shows the initial password.
-  m.setText(a::kPassword, initialOverTheAirPassword());
   QVBoxLayout* outer = pageLayout(frame);
 
   outer->addWidget(makeNote(frame, QStringLiteral("Label100(1)"), u8(kIdRule)));
