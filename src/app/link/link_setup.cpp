@@ -9,16 +9,6 @@ namespace rtu {
 
 namespace {
 
-// The main window's read buttons and the page each reads.
-struct ReadButton {
-  const char* name;
-  char pageCode;
-};
-constexpr ReadButton kReadButtons[] = {
-    {"Command37", '2'}, {"Command39", '3'}, {"Command38", '4'}, {"Command33", '5'},
-    {"Command36", '6'}, {"Command34", '8'}, {"Command85", 'D'},
-};
-
 // The main window's page containers.
 constexpr const char* kPageContainers[] = {"Frame1", "Frame2", "Frame3", "Frame4",  "Frame5",
                                            "Frame6", "Frame7", "Frame8", "Frame17", "Frame18"};
@@ -32,15 +22,6 @@ void onClick(QWidget* frame, const char* name, const std::function<void(QAbstrac
 }  // namespace
 
 void connectLinkButtons(QWidget* frame, AppContext& ctx) {
-  // A page with a builder of its own connects its read button itself.
-  const bool defaultPage = !ctx.pageBuilder(frame->objectName());
-  for (const ReadButton& r : kReadButtons) {
-    if (!defaultPage) break;
-    const char code = r.pageCode;
-    onClick(frame, r.name, [&ctx, code](QAbstractButton* b) {
-      if (ctx.transactions) ctx.transactions->runPageRead(code, b);
-    });
-  }
   onClick(frame, "Command1", [&ctx](QAbstractButton* b) {
     if (ctx.transactions) ctx.transactions->runVersionRead(b);
   });

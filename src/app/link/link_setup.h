@@ -22,12 +22,9 @@ class AppContext;
 //   rtu::InstalledLink link(ctx);
 //   rtu::MainWindow form1(ctx);
 //
-// It connects, on the main window's pages, "连接网络"/"断开网络" (Command40),
-// "读出设备版本号和日期" (Command1) and the seven "读出本页设置" buttons
-// (Command37, Command39, Command38, Command33, Command36, Command34,
-// Command85), found by their object names. A read button is connected here
-// only on a page without a registered builder (a default page); a page with
-// its own builder connects its read button itself, e.g.
+// It connects, on the main window's pages, "连接网络"/"断开网络" (Command40)
+// and "读出设备版本号和日期" (Command1), found by their object names. Each
+// page connects its own "读出本页设置" button, e.g.
 //   ctx.transactions->runPageRead('5', button);          // main window's read
 //   ctx.transactions->run(pageReadOperation(...), button);  // any other
 // It closes the socket when the program ends (ctx.programEnding), runs

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -120,6 +121,15 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   return button;
+}
+
+QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing) {
+  auto* openers = new QVBoxLayout;
+  openers->setSpacing(spacing);
+  for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g)
+    openers->addWidget(makeButton(parent, groupOpenerName(family, g), groupWindowCaption(family, g)));
+  openers->addStretch(1);
+  return openers;
 }
 
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/field_model.h"
+#include "store/group_windows_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace rtu {
@@ -33,6 +35,10 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A caption; with a buddy it is the input's label (Alt+letter focuses it).
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullptr, const QString& name = QString());
+// The openers of a family's seven windows (groups 2 to 8), one under the
+// other `spacing` apart, named and captioned as the group-window table says,
+// then a stretch; the main window connects them to the registry.
+QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing);
 // A label whose caption is a model value (a send-status line, ConnectionCaption).
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model);
 

@@ -1,4 +1,5 @@
 #include "output_test_support.h"
+#include "pages/group_reply_fixture.h"
 #include "pages/outputs/output_record.h"
 #include "protocol/dispatch.h"
 #include "protocol/hex.h"
@@ -141,19 +142,9 @@ TEST(OutputRecord, TheReadOfAWindowGroup) {
 
 // ---- Replies --------------------------------------------------------------------
 
-// Eight pages' models behind a resolver that notes every group it is asked for.
-class OutputReplyTest : public ::testing::Test {
+class OutputReplyTest : public test::GroupReplyTest {
  protected:
-  OutputReplyTest() {
-    for (int g = 1; g <= 8; ++g) {
-      models[g] = std::make_unique<FieldModel>();
-      fillDefaults(g, *models[g]);
-    }
-    resolver = [this](int group) -> FieldModel* {
-      asked.push_back(group);
-      return group >= 1 && group <= 8 ? models[group].get() : nullptr;
-    };
-  }
+  OutputReplyTest() : GroupReplyTest(fillDefaults) {}
 
   // A unit's reply with three ID bytes: 73 12 34 56 D5, then `body`.
   int apply(const Bytes& body) {
@@ -172,9 +163,6 @@ class OutputReplyTest : public ::testing::Test {
     return value(group, c.switchState) + "/" + value(group, c.delayOption) + "/" + value(group, c.delayBox);
   }
 
-  std::array<std::unique_ptr<FieldModel>, 9> models;
-  std::vector<int> asked;
-  GroupModelResolver resolver;
 };
 
 TEST_F(OutputReplyTest, AGroupOneReplyOfZerosUnticksAndSetsSwitchStateOutput) {

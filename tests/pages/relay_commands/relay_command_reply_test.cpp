@@ -1,3 +1,4 @@
+#include "pages/group_reply_fixture.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "protocol/dispatch.h"
 #include "relay_test_support.h"
@@ -14,19 +15,9 @@ using namespace rtu::relay::testing;
 
 namespace {
 
-// Eight pages' models behind a resolver that notes every group it is asked for.
-class RelayReplyTest : public ::testing::Test {
+class RelayReplyTest : public rtu::test::GroupReplyTest {
  protected:
-  RelayReplyTest() {
-    for (int g = 1; g <= 8; ++g) {
-      models[g] = std::make_unique<FieldModel>();
-      fillDefaults(g, *models[g]);
-    }
-    resolver = [this](int group) -> FieldModel* {
-      asked.push_back(group);
-      return group >= 1 && group <= 8 ? models[group].get() : nullptr;
-    };
-  }
+  RelayReplyTest() : GroupReplyTest(fillDefaults) {}
 
   // The reply a unit gives after a write of `source` as group `group`.
   static Bytes roundTripReply(int group, const FieldModel& source) {
@@ -44,9 +35,6 @@ class RelayReplyTest : public ::testing::Test {
 
   QString text(int group, const char* control) const { return models[group]->text(QString::fromLatin1(control)); }
 
-  std::array<std::unique_ptr<FieldModel>, 9> models;
-  std::vector<int> asked;
-  GroupModelResolver resolver;
 };
 
 TEST_F(RelayReplyTest, WrittenTextsReadBackWholeUpToTheirSlot) {

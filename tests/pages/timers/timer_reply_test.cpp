@@ -1,6 +1,7 @@
 // ApplyTimerReply: which page a reply fills, what it reads, and what a read
 // followed by a write sends back.
 
+#include "pages/group_reply_fixture.h"
 #include "pages/timers/timer_frame.h"
 #include "protocol/hex.h"
 
@@ -27,17 +28,8 @@ Bytes dataOf(const RelayTimerPage& page) {
   return Bytes(frame.begin() + 3 + 9, frame.begin() + 3 + 9 + timerReplyBytes(page.group));
 }
 
-// Eight pages' models behind a resolver that notes every group it is asked for.
-class TimerReplyTest : public ::testing::Test {
+class TimerReplyTest : public test::GroupReplyTest {
  protected:
-  TimerReplyTest() {
-    for (auto& m : models) m = std::make_unique<FieldModel>();
-    resolver = [this](int group) -> FieldModel* {
-      asked.push_back(group);
-      return isTimerGroup(group) ? models[group].get() : nullptr;
-    };
-  }
-
   int apply(const Bytes& datagram) {
     Dispatcher dispatcher;
     dispatcher.setReplyHook(kTimerReplyKind, timerReplyHook(resolver));
@@ -49,9 +41,6 @@ class TimerReplyTest : public ::testing::Test {
 
   QString text(int group, const QString& control) const { return models[group]->text(control); }
 
-  std::array<std::unique_ptr<FieldModel>, 9> models;
-  std::vector<int> asked;
-  GroupModelResolver resolver;
   std::uint8_t status = 0;
 };
 

@@ -53,14 +53,7 @@ void buildRelayOutputPage(QWidget* frame, AppContext& ctx) {
 
   // The openers of Form18 .. Form24; the main window connects them to the
   // group-window registry.
-  auto* openers = new QVBoxLayout;
-  openers->setSpacing(8);
-  for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-    const RelayOutputWindowSpec* windowSpec = relayOutputWindowSpec(g);
-    openers->addWidget(makeButton(frame, windowSpec->openerButton, windowSpec->caption));
-  }
-  openers->addStretch(1);
-  body->addLayout(openers);
+  body->addLayout(makeGroupOpeners(frame, GroupFamily::RelayOutputs, 8));
   outer->addLayout(body, 1);
 
   // Under all of it: read and write, and under those the navigation.

@@ -81,14 +81,8 @@ void buildRelayCommandPage(QWidget* frame, AppContext& ctx) {
 
   // The openers of Form4 .. Form10; the main window connects them to the
   // group-window registry.
-  auto* openers = new QVBoxLayout;
-  openers->setSpacing(8);
-  openers->addSpacing(frame->fontMetrics().height() + 4);  // level with the tables
-  for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-    const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(g);
-    openers->addWidget(makeButton(frame, windowSpec->openerButton, windowSpec->caption));
-  }
-  openers->addStretch(1);
+  QVBoxLayout* openers = makeGroupOpeners(frame, GroupFamily::RelayCommands, 8);
+  openers->insertSpacing(0, frame->fontMetrics().height() + 4);  // level with the tables
   body->addLayout(openers);
   outer->addLayout(body, 1);
 

@@ -91,16 +91,10 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
 
   // The openers of Form11 .. Form17; the main window connects them to the
   // group-window registry.
-  auto* openers = new QVBoxLayout;
-  openers->setSpacing(12);
-  openers->addSpacing(twipsToPixelsY(480, frame));
-  for (int g = 2; g <= kTimerGroupCount; ++g) {
-    const RelayTimerWindowSpec* windowSpec = relayTimerWindowSpec(g);
-    QPushButton* opener = makeButton(frame, windowSpec->openerButton, windowSpec->caption);
-    opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
-    openers->addWidget(opener);
-  }
-  openers->addStretch(1);
+  QVBoxLayout* openers = makeGroupOpeners(frame, GroupFamily::RelayTimers, 12);
+  openers->insertSpacing(0, twipsToPixelsY(480, frame));
+  for (int i = 0; i < openers->count(); ++i)
+    if (QWidget* opener = openers->itemAt(i)->widget()) opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
   body->addLayout(openers);
   outer->addLayout(body, 1);
 

@@ -103,7 +103,7 @@ void buildAlarmNumbersPage(QWidget* frame, AppContext& ctx) {
   onClick(frame, ctx, "Command36",
           [&ctx](QAbstractButton* b) { ctx.transactions->runPageRead(kAlarmNumbersPageCode, b); });
   onClick(frame, ctx, "Command8",
-          [&ctx](QAbstractButton* b) { runPageWrite(ctx, b, MainPage::AlarmNumbers, alarmNumbersWriteOperation); });
+          [&ctx](QAbstractButton* b) { writeMainPage(ctx, b, MainPage::AlarmNumbers, alarmNumbersWriteOperation); });
 }
 
 }  // namespace rtu::unit

@@ -153,7 +153,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
                {{"Command14", "<<上一页"}, {"Command15", "下一页>>"}});
   onClick(frame, ctx, "Command37", [&ctx](QAbstractButton* b) { ctx.transactions->runPageRead(kNetworkPageCode, b); });
   onClick(frame, ctx, "Command10", [&ctx](QAbstractButton* b) {
-    runPageWrite(ctx, b, MainPage::NetworkSettings, networkSettingsWriteOperation);
+    writeMainPage(ctx, b, MainPage::NetworkSettings, networkSettingsWriteOperation);
   });
 }
 

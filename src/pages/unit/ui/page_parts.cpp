@@ -55,7 +55,7 @@ void onClick(QWidget* frame, AppContext& ctx, const char* name, std::function<vo
   });
 }
 
-void runPageWrite(AppContext& ctx, QAbstractButton* button, MainPage page, PageWriteOperation operation) {
+void writeMainPage(AppContext& ctx, QAbstractButton* button, MainPage page, PageWriteOperation operation) {
   auto save = [&ctx, page] { ctx.store.saveFields(mainPageFields(page), ctx.main); };
   ctx.transactions->run(operation(ctx.main, save), button);
 }

@@ -46,6 +46,6 @@ void onClick(QWidget* frame, AppContext& ctx, const char* name, std::function<vo
 // A page write of the main window: `operation` built from ctx.main, whose
 // tail saves the page's stored fields, in their order, on every path.
 using PageWriteOperation = OperationSpec (*)(const FieldModel& model, std::function<void()> savePageFields);
-void runPageWrite(AppContext& ctx, QAbstractButton* button, MainPage page, PageWriteOperation operation);
+void writeMainPage(AppContext& ctx, QAbstractButton* button, MainPage page, PageWriteOperation operation);
 
 }  // namespace rtu::unit
