@@ -19,17 +19,12 @@ namespace {
 bool isColon(QChar ch) { return ch == u':' || ch == u'：'; }
 bool isSeparator(QChar ch) { return ch == u',' || ch == u'，'; }
 
-// Two digit places read as one hexadecimal number; a place past the end of
-// the text (a null QChar) counts as nothing.
+// Two digit places read as one hexadecimal number.
 std::optional<std::uint8_t> hexNumber(QChar high, QChar low) {
-  int value = 0;
-  for (QChar ch : {high, low}) {
-    if (ch.isNull()) continue;
-    const int v = hexDigitValue(ch);
-    if (v < 0) return std::nullopt;
-    value = value * 16 + v;
-  }
-  return static_cast<std::uint8_t>(value);
+  const int h = hexDigitValue(high);
+  const int l = hexDigitValue(low);
+  if (h < 0 || l < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(h * 16 + l);
 }
 
 template <typename Range>
@@ -93,34 +88,58 @@ bool packedNumber16IsDecimal(const QString& text) {
   return std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
 }
 
-bool encodeTimeList(Bytes& buffer, int at, const QString& text) {
-  const int size = static_cast<int>(text.size());
-  // Character p of the text, counted from 1; null past the end.
-  const auto charAt = [&](int p) { return p >= 1 && p <= size ? text[p - 1] : QChar(); };
-  const auto endsBefore = [&](int p) { return p > size || isSeparator(text[p - 1]); };
+namespace {
 
+// One entry of a time list as a TimeEntry (RepeatFlag, hour, minute), or
+// nullopt when the entry lies beyond the list's limit. After an optional day
+// letter: a one-digit hour, ":" or "：" and two minute digits, or two hour
+// digits, any one character and two minute digits.
+std::optional<std::array<std::uint8_t, 3>> timeEntry(QStringView entry) {
+  const bool everyDay = !entry.isEmpty() && (entry[0] == u'D' || entry[0] == u'd');
+  const QStringView time = everyDay ? entry.mid(1) : entry;
+  std::optional<std::uint8_t> hour;
+  std::optional<std::uint8_t> minute;
+  if (time.size() == 4 && isColon(time[1])) {
+    hour = hexNumber(u'0', time[0]);
+    minute = hexNumber(time[2], time[3]);
+  } else if (time.size() == 5) {
+    hour = hexNumber(time[0], time[1]);
+    minute = hexNumber(time[3], time[4]);
+  }
+  if (!hour || !minute) return std::nullopt;
+  return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(everyDay ? 0xFE : 0x01), *hour, *minute};
+}
+
+// The TimeSlot bytes of a time-list text, or nullopt beyond its limit. An
+// entry ends at the first separator (or the end of the text) at its fifth,
+// sixth or seventh character, so a two-digit hour may have a separator in
+// the colon's place; after the 16th entry nothing is read.
+std::optional<Bytes> timeListBytes(const QString& text) {
+  constexpr std::size_t kSlotBytes = 48;
+  const qsizetype size = text.size();
   Bytes entries;
-  for (int p = 1; entries.size() < 48 && p + 3 <= size;) {
-    int length = 0;
-    for (int candidate = 4; candidate <= 6 && !length; ++candidate) {
-      if (endsBefore(p + candidate)) length = candidate;
+  for (qsizetype p = 0; p < size && entries.size() < kSlotBytes;) {
+    if (size - p < 4) return std::nullopt;  // a remainder of one to three characters
+    qsizetype length = 0;
+    for (qsizetype candidate = 4; candidate <= 6 && !length; ++candidate) {
+      if (p + candidate >= size || isSeparator(text[p + candidate])) length = candidate;
     }
-    if (!length) break;
-    QChar ch[8];  // ch[1] .. ch[7] as the entry's characters
-    for (int k = 1; k <= 7; ++k) ch[k] = charAt(p + k - 1);
-    const bool everyDay = ch[1] == u'D' || ch[1] == u'd';
-    if (!everyDay) std::copy_backward(ch + 1, ch + 7, ch + 8);  // ch2..ch7 := ch1..ch6
-    if (isColon(ch[3])) {                                        // one-digit hour
-      std::copy_backward(ch + 2, ch + 7, ch + 8);                // ch3..ch7 := ch2..ch6
-      ch[2] = u'0';
-    }
-    const auto hour = hexNumber(ch[2], ch[3]);
-    const auto minute = hexNumber(ch[5], ch[6]);
-    if (!hour || !minute) return false;
-    entries.insert(entries.end(), {static_cast<std::uint8_t>(everyDay ? 0xFE : 0x01), *hour, *minute});
+    if (!length) return std::nullopt;  // no separator after its fourth to sixth character
+    const auto entry = timeEntry(QStringView(text).mid(p, length));
+    if (!entry) return std::nullopt;
+    entries.insert(entries.end(), entry->begin(), entry->end());
     p += length + 1;
   }
-  return writeAt(buffer, at, entries);
+  return entries;
+}
+
+}  // namespace
+
+bool timeListWithinLimit(const QString& text) { return timeListBytes(text).has_value(); }
+
+bool encodeTimeList(Bytes& buffer, int at, const QString& text) {
+  const std::optional<Bytes> entries = timeListBytes(text);
+  return entries && writeAt(buffer, at, *entries);
 }
 
 std::optional<std::int32_t> roundedWholeNumber(const QString& text) {

@@ -28,7 +28,19 @@ bool encodePackedNumber16(Bytes& buffer, int at, const QString& text);
 // it stands, and an "F" ends the number when it is read back.
 bool packedNumber16IsDecimal(const QString& text);
 
-// TimeSlot entries at buffer[at ..]; bytes of entries not written are left.
+// Whether a time-list text lies within what encodeTimeList encodes as
+// written: entries separated by one "," or "，" (one more after the last
+// allowed), each an optional "D" or "d" (every day), then either a one-digit
+// hour, ":" or "：" and a two-digit minute ("8:30", "D8：30") or a two-digit
+// hour, any one character and a two-digit minute ("08:30", "d22:05"). Digits
+// are 0-9, A-F and a-f (packed as their nibbles, no range test: "25:99" is
+// 25 99). No blanks, no empty entry, no remainder. Entries after the 16th
+// are never read. The empty text is the empty list. A read prints every
+// list in a form within this ("D08:00,09:30,").
+bool timeListWithinLimit(const QString& text);
+
+// TimeSlot entries at buffer[at ..], three bytes each; bytes of entries not
+// written are left. A text beyond timeListWithinLimit is refused whole.
 bool encodeTimeList(Bytes& buffer, int at, const QString& text);
 
 // The number rule of the delay, interval and hold-time boxes: blanks (spaces

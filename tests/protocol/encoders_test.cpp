@@ -138,7 +138,7 @@ TEST(PackedNumber16, ReadsBackWhatWasWritten) {
   }
 }
 
-TEST(TimeList, EncodesEntries) {
+TEST(TimeList, EncodesEntriesWithinItsLimitAsWritten) {
   struct Case {
     QString text;
     std::string bytes;
@@ -146,18 +146,24 @@ TEST(TimeList, EncodesEntries) {
   const Case cases[] = {
       {QStringLiteral("D8：00，9：00，10：00，D22：00，23：00"), "FE 08 00 01 09 00 01 10 00 FE 22 00 01 23 00"},
       {"08:30", "01 08 30"},
+      {"8:30", "01 08 30"},
       {"d12:05,7:45", "FE 12 05 01 07 45"},
+      {"D08:00,09:00,", "FE 08 00 01 09 00"},  // as a read prints it
       {"12:30,", "01 12 30"},
-      {"8:00,9:0", "01 08 00"},
-      {"8:00;9:00", ""},
+      {QStringLiteral("12:30，"), "01 12 30"},
       {"", ""},
-      {"8:00D", "01 08 00"},
-      {"D8:0", "FE 08 00"},
-      {"25:99", "01 25 99"},
+      {"25:99", "01 25 99"},                   // no range test
+      {QStringLiteral("1A:2b,A:00,dc：0F"), "01 1A 2B 01 0A 00 FE 0C 0F"},  // hexadecimal letters as nibbles
+      {"12h30", "01 12 30"},                   // after a two-digit hour any character stands for the colon
+      {"12,30", "01 12 30"},
+      {QStringLiteral("D08：30"), "FE 08 30"},
       {QStringLiteral("D8:00，d9：15"), "FE 08 00 FE 09 15"},
-      {"abc", ""},                 // shorter than an entry
   };
-  for (const Case& c : cases) EXPECT_EQ(timeList(c.text), c.bytes) << c.text.toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_TRUE(timeListWithinLimit(c.text));
+    EXPECT_EQ(timeList(c.text), c.bytes);
+  }
 }
 
 TEST(TimeList, StopsAfterSixteenEntries) {
@@ -171,13 +177,28 @@ TEST(TimeList, StopsAfterSixteenEntries) {
   EXPECT_EQ(timeList(sixteen), expected);
   EXPECT_EQ(timeList(sixteen + "23:59"), expected);
   EXPECT_EQ(timeList(sixteen + "x!:?y"), expected);  // a 17th entry is never read, however malformed
+  EXPECT_TRUE(timeListWithinLimit(sixteen + "x!:?y"));
 }
 
-TEST(TimeList, RefusesCharactersThatAreNoDigits) {
-  for (const QString& text : {QStringLiteral("8.30"), QStringLiteral("8h30"), QStringLiteral("D8:0,9:00"),
-                              QStringLiteral("08:30,9:x0"), QStringLiteral(" 8:30"),
-                              QStringLiteral("8:00,,9:00")}) {
-    EXPECT_EQ(timeList(text), "refused") << text.toStdString();
+TEST(TimeList, RefusesTextBeyondItsLimitWhole) {
+  const QString beyond[] = {
+      // Another character where a digit belongs.
+      "8.30", "8h30", QStringLiteral("8：3O"), "08:30,9:x0", QStringLiteral("８:00"), "d:00",
+      // Blanks.
+      " 8:30", "8:30 ", "8:00, 9:00",
+      // An empty entry.
+      "8:00,,9:00", ",8:00", ",", "8:00,,",
+      // No separator between hour and minute, a one-digit hour with another separator.
+      "0830", "D830", "8,30", "8-30", "8:000", "8:00D",
+      // A minute of one digit, wherever it stands.
+      "12:5", "12:5,13:00", "8:00,9:0", "D8:0", "D8:0,9:00", "8:5",
+      // A remainder, an entry of seven characters or more.
+      "D8:00,9", "abc", "8:00;9:00", "8:00,D08:30:00,9:00",
+  };
+  for (const QString& text : beyond) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_FALSE(timeListWithinLimit(text));
+    EXPECT_EQ(timeList(text), "refused");
   }
 }
 

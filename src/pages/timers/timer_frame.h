@@ -79,13 +79,13 @@ inline constexpr char kRefusedTitle[] = "系统出错！";
 
 // The whole RelayTimerFrame: 845 + c bytes for group 1, 781 + c for groups
 // 2..8. Every slot stands at its fixed offset. Refused, with a message that
-// names the box by its caption, when a time list holds a character that
-// EncodeTimeList cannot pack, or when the report number holds anything but
+// names the box by its caption, when a time list lies beyond what the
+// encoder takes as written (timeListWithinLimit: "0830", "12:5", "D830",
+// "8:00,,9:00", "8.30"), or when the report number holds anything but
 // decimal digits after its prefix (a hexadecimal letter would be packed as
-// it stands and an "F" would end the number read back). A list cut short by
-// the encoder's own rules (a remainder of fewer than four characters, an
-// entry of seven or more, a 17th entry) is sent cut. nullopt (the unit-ID
-// message) when the unit ID is refused or the group is not 1..8.
+// it stands and an "F" would end the number read back). Entries after the
+// 16th are not sent. nullopt (the unit-ID message) when the unit ID is
+// refused or the group is not 1..8.
 BuiltFrame buildRelayTimerFrame(const QString& unitId, const RelayTimerPage& page);
 
 // The page read "COMSMSR4" + group digit (11 + c bytes).

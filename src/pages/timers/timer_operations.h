@@ -25,7 +25,7 @@ OperationSpec timerReadOperation(int group);
 // "立即写入本页设置" (Command3 on the main page) and "写入本页设置" (Command3
 // in a window): the RelayTimerFrame built from `model` when the transaction
 // builds its frame (refused with a message naming the box when a time list
-// or the report number cannot be packed), awaits WriteAccepted for 300
+// or the report number cannot go out as written), awaits WriteAccepted for 300
 // polls, write failure box, full unit-ID bookkeeping, then the page's fields
 // saved on every path (the main page's 18, a window's 16). VersionDisplay is
 // emptied at the start in a window and after the connection check on the

@@ -90,6 +90,13 @@ TEST_F(TimerPageTest, TheWriteSendsThePageAndSavesItsEighteenFieldsOnEveryPath) 
   }
 }
 
+TEST_F(TimerPageTest, TypedListsBeyondTheEncodersLimitAreRefusedAndOthersGoOutAsWritten) {
+  form1->navigate(main_page::kFrame);
+  // Relay 3's on-times, Text9(1).
+  writeTypedLists(page(), 1, 4, button(page(), "Command3"),
+                  QStringList{"combo1.cck"} + lowerNames(main_page::storedFields()), QString());
+}
+
 TEST_F(TimerPageTest, AGroupOneReplyDuringTheWriteIsWhatTheWriteSaves) {
   ctx->main.setText("Text5(1)", "8:00");
   server.answerNext(FakeServer::datagrams({replyOf(samplePage(1)), FakeServer::unitReply({}, kWriteAccepted)}));

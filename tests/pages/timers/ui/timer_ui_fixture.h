@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 
 namespace rtu::timers::testing {
@@ -62,6 +64,83 @@ class TimerUiTest : public rtu::test::PageFixture {
   // How a read shows list k of samplePage(group).
   static QString sampleShown(int group, int k) {
     return QStringLiteral("D0%1:%2,23:59,").arg(group).arg(k + 10);
+  }
+
+  // Types `text` into a time-list box through its editor, as a user does:
+  // what the box held is selected and deleted first; ASCII characters are
+  // keys, others ("：", "，") come as an input method commits them.
+  static void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar ch : text) {
+      if (ch.unicode() < 0x80) {
+        QTest::keyClick(box, ch.toLatin1());
+      } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(ch));
+        QCoreApplication::sendEvent(box, &commit);
+      }
+    }
+  }
+
+  // Lists typed into box `k` of a group's page and written with `write`:
+  // one beyond the encoder's limit is refused with the page's message (the
+  // box's caption and the format), nothing goes out and the page is saved as
+  // on any refusal; one within it goes out as it is written. `saved` are the
+  // files the write saves, `prefix` the start of the box's file name.
+  void writeTypedLists(QWidget* window, int group, int k, QAbstractButton* write, const QStringList& saved,
+                       const QString& prefix) {
+    struct Typed {
+      const char* text;
+      const char* slot;  // the slot's first bytes (the rest FF); nullptr: refused
+    };
+    const Typed lists[] = {
+        {"0830", nullptr},                 // no separator between hour and minute
+        {"8:00,12:5", nullptr},            // a minute of one digit at the end
+        {"12:5,13:00", nullptr},           // and between entries
+        {"D830", nullptr},                 // an every-day entry of four characters
+        {"8.30", nullptr},                 // a one-digit hour with another separator
+        {"8:00,,9:00", nullptr},           // an empty entry
+        {"8:00, 9:00", nullptr},           // a blank
+        {"8:0O", nullptr},                 // a letter where a digit belongs
+        {"D8:00,9", nullptr},              // a remainder
+        {"25:99", "01 25 99"},             // no range test
+        {"D8：00，9：00，", "FE 08 00 01 09 00"},
+        {"1a:B0,d12h30", "01 1A B0 FE 12 30"},  // letters A-F as nibbles, any character after two hour digits
+    };
+    using rtu::test::operator+;
+    const QString control = timeListControl(group, k);
+    QString caption = timeListCaption(group, k);
+    caption.chop(1);  // its colon
+    // The slot of list k in the frame to 13912345678 (six ID bytes).
+    const int slotAt = 1 + 6 + (group == 1 ? 73 : 9) + 48 * k;
+    auto* box = widget<QLineEdit>(window, control);
+    for (const Typed& t : lists) {
+      const QString text = QString::fromUtf8(t.text);
+      SCOPED_TRACE(text.toStdString());
+      useUnitId("13912345678");
+      prepare(t.slot ? Outcome::Accepted : Outcome::Refused);
+      typeInto(box, text);
+      ASSERT_EQ(box->text(), text);
+      write->click();
+
+      EXPECT_TRUE(write->isEnabled());
+      const auto sent = sentCommand(t.slot ? Outcome::Accepted : Outcome::Refused);
+      if (t.slot) {
+        EXPECT_TRUE(messages.empty());
+        ASSERT_TRUE(sent);
+        const Bytes expected = rtu::test::hex(t.slot);
+        Bytes slot(sent->begin() + slotAt, sent->begin() + slotAt + 48);
+        EXPECT_EQ(rtu::test::hexText(slot), rtu::test::hexText(expected + Bytes(48 - expected.size(), 0xFF)));
+      } else {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "系统出错！");
+        EXPECT_EQ(messages[0].text, QStringLiteral("“%1”中的时间写法不对。").arg(caption) + kTimeListRule);
+      }
+      EXPECT_EQ(recorder->take(), saved) << "RememberUnitId, then the page's fields";
+      EXPECT_EQ(stored(prefix + control + ".cck"), text) << "saved as typed";
+    }
   }
 
   QDateTime clockTime{QDate(2024, 3, 5), QTime(14, 7, 9)};

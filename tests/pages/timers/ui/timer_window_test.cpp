@@ -111,6 +111,14 @@ TEST_F(TimerWindowTest, TheWriteSendsTheGroupsListsAndSavesTheSixteenFieldsOnEve
   }
 }
 
+TEST_F(TimerWindowTest, TypedListsBeyondTheEncodersLimitAreRefusedAndOthersGoOutAsWritten) {
+  QWidget* w = openWindow(4);
+  recorder->take();
+  // Form13's Text1(5): the off-times of relay 27.
+  writeTypedLists(w, 4, 5, button(w, "Command3"),
+                  QStringList{"combo1.cck"} + lowerNames(relayTimerWindowSpec(4)->fields), "Form13_");
+}
+
 TEST_F(TimerWindowTest, TheReadFillsTheWindowOfTheRepliesGroup) {
   QWidget* form12 = openWindow(3);
   recorder->take();
