@@ -32,11 +32,13 @@ ChannelControls makeChannel(int j) {
 
 bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
+// The length of a QQ number's prefix: "QQ:" as typed, or "CC" as a read
+// prints it (the byte 0xCC that both send); 0 for a plain number.
 int qqPrefixLength(const QString& text) {
   static const QStringList prefixes = {QStringLiteral("QQ:"), QStringLiteral("QQ："), QStringLiteral("qq:"),
-                                       QStringLiteral("qq：")};
+                                       QStringLiteral("qq："), QStringLiteral("CC")};
   for (const QString& prefix : prefixes)
-    if (text.startsWith(prefix)) return 3;
+    if (text.startsWith(prefix)) return static_cast<int>(prefix.size());
   return 0;
 }
 
@@ -119,7 +121,8 @@ bool fitsUnitSymbol(const QString& text) {
 }
 
 std::optional<QString> analogPageRefusal(const FieldModel& model) {
-  const QString numberRule = QStringLiteral("只能由数字0-9组成，可用“QQ:”开头；最多16位数字，“QQ:”之后最多13位。");
+  const QString numberRule =
+      QStringLiteral("只能由数字0-9组成，可用“QQ:”开头（读出后显示为“CC”）；最多16位数字，“QQ:”或“CC”之后最多13位。");
   for (int j = 0; j < kChannels; ++j) {
     for (const ChannelRow& row : channelRows(j)) {
       const QString text = model.text(row.control);

@@ -93,7 +93,9 @@ FieldTable analogPageFields();
 // Decimal2), a "." among its first `width` (only fraction digits are cut).
 bool fitsDecimal(const QString& text, int width);
 // Empty, or after an optional "QQ:", "QQ：", "qq:" or "qq：" only the decimal
-// digits 0-9, at most 16 of them (13 after the prefix).
+// digits 0-9, at most 16 of them (13 after the prefix). "CC" stands for the
+// prefix as well: a read shows a QQ number so ("QQ:12345" comes back as
+// "CC12345"), and both go out as CC 12 34 5F.
 bool fitsPackedNumber8(const QString& text);
 // The first three characters are all printable ASCII (U+0020 .. U+007E).
 bool fitsUnitSymbol(const QString& text);

@@ -229,6 +229,10 @@ TEST(AnalogFrames, AFrameFedBackAsAReplyRestoresThePage) {
     if (field.control == alarmNumberControl(5)) expected = QStringLiteral("CC123456");
     EXPECT_EQ(page.text(field.control), expected) << field.control.toStdString();
   }
+  // Written back unchanged, the page read is accepted and sends what the unit holds.
+  EXPECT_FALSE(analogPageRefusal(page)) << analogPageRefusal(page).value_or(QString()).toStdString();
+  EXPECT_EQ(buildAnalogTextsFrame(kUnit, page), buildAnalogTextsFrame(kUnit, sent));
+  EXPECT_EQ(buildAnalogSettingsFrame(kUnit, page), buildAnalogSettingsFrame(kUnit, sent));
 
   // The values that come back otherwise: an empty interval, an empty sixth
   // number, hexadecimal letters; the mode texts of the list.

@@ -89,6 +89,13 @@ TEST(AnalogPage, NumberBoxesHoldDecimalDigitsThatFitTheirSlot) {
       {"QQ:12345678901234", false},
       {"QQ:", true},
       {"Qq:12345", false},
+      // A QQ number as a read shows it: "CC" for the prefix, the same limits.
+      {"CC12345", true},
+      {"CC1234567890123", true},
+      {"CC12345678901234", false},
+      {"CC", true},
+      {"CC12A", false},
+      {"cc12345", false},
       {"12AB", false},
       {"+8613912345678", false},
       {"139 1234", false},
