@@ -254,6 +254,38 @@ TEST(NetworkSettingsReply, AWrittenPageReadsBackWhole) {
   EXPECT_EQ(m.text(n::kProtocol), "TCP协议");
 }
 
+// A page read and written back unchanged is never refused, whatever the
+// octet boxes held (by host name, where boxes may be empty). The same frame
+// goes out when the filled boxes come first: an empty box before a filled
+// one leaves "." pairs that the unit's own splitting of the address reads
+// into other boxes ("...7" comes back as "..7.").
+TEST(NetworkSettingsReply, APageReadIsWrittenBackUnrefused) {
+  const char* const octet[] = {"", "7", "25", "255"};
+  for (int combo = 0; combo < 256; ++combo) {
+    const char* boxes[4];
+    bool filledFirst = true;
+    for (int i = 0; i < 4; ++i) {
+      boxes[i] = octet[combo >> (2 * i) & 3];
+      filledFirst = filledFirst && (i == 0 || *boxes[i] == '\0' || *boxes[i - 1] != '\0');
+    }
+    SCOPED_TRACE(std::string(boxes[0]) + "." + boxes[1] + "." + boxes[2] + "." + boxes[3]);
+    FieldModel sent;
+    samplePage(sent);
+    byAddress(sent, boxes[0], boxes[1], boxes[2], boxes[3]);
+    sent.setOption(n::kByAddress, false);
+    sent.setOption(n::kByHostName, true);
+    const Bytes frame = bytesOf(buildNetworkSettingsFrame("123", sent));
+    FieldModel m;
+    firstStart(m);
+    applyNetworkSettingsReply(replyFromFrame(frame, kNetworkSettingsReplyKind), m);
+    const BuiltFrame again = buildNetworkSettingsFrame("123", m);
+    ASSERT_TRUE(again.ok()) << again.errorText().toStdString();
+    if (filledFirst) {
+      EXPECT_EQ(hexText(again.bytes()), hexText(frame));
+    }
+  }
+}
+
 struct ReplyCase {
   const char* name;
   std::size_t offset;  // reply offset
