@@ -243,6 +243,53 @@ TEST_F(AnalogUiTest, TheWriteSendsTwoFramesAndSavesThePageOnEveryOutcome) {
   }
 }
 
+// A number typed as a read shows a QQ number ("CC" for "QQ:") goes out as the
+// QQ number, within the same length; anything else after "CC" is refused.
+TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsItsQqNumber) {
+  struct Case {
+    const char* typed;
+    const char* bytes;  // the number's eight bytes; nullptr: refused
+  };
+  const Case cases[] = {
+      {"CC12345", "CC 12 34 5F FF FF FF FF"},
+      {"QQ:12345", "CC 12 34 5F FF FF FF FF"},
+      {"CC", "CC FF FF FF FF FF FF FF"},
+      {"CC1234567890123", "CC 12 34 56 78 90 12 3F"},
+      {"CC12345678901234", nullptr},  // fourteen digits after the prefix
+      {"CC12a", nullptr},
+  };
+  form1->navigate(kFrame);
+  auto* box = widget<QLineEdit>(page(), "Text29(2)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    clearTraffic();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    ASSERT_EQ(ctx->main.text("Text29(2)"), c.typed);
+    if (c.bytes) {
+      server.answerNext(FakeServer::accepted());
+      server.answerNext(FakeServer::accepted());
+    }
+    button(page(), kWriteButton)->click();
+
+    if (c.bytes) {
+      EXPECT_TRUE(messages.empty());
+      ASSERT_EQ(commands().size(), 2u);
+      const Bytes& settings = commands()[1];
+      const auto number = settings.begin() + 6 + 10 + 2 * 8;  // the third alarm number at W26
+      EXPECT_EQ(hexText(Bytes(number, number + 8)), c.bytes);
+    } else {
+      EXPECT_TRUE(commands().empty());
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].text.startsWith("“上下限超限报警号码”的第3个号码只能由数字0-9组成"))
+          << messages[0].text.toStdString();
+    }
+    waitWindow().closeWindow();
+  }
+}
+
 TEST_F(AnalogUiTest, BothFramesCarryTheUnitIdAndTheValuesOfTheClick) {
   FieldModel& m = ctx->main;
   m.setText("Text24(0)", "12.5");
