@@ -113,18 +113,23 @@ std::optional<std::array<std::uint8_t, 3>> timeEntry(QStringView entry) {
 // The TimeSlot bytes of a time-list text, or nullopt beyond its limit. An
 // entry ends at the first separator (or the end of the text) at its fifth,
 // sixth or seventh character, so a two-digit hour may have a separator in
-// the colon's place; after the 16th entry nothing is read.
+// the colon's place. The list ends after the 16th entry, at a remainder of
+// one to three characters and at an entry with no separator after its
+// fourth to sixth character: what stands before is written, nothing after.
+// An empty entry (a remainder starting with a separator included) is
+// refused.
 std::optional<Bytes> timeListBytes(const QString& text) {
   constexpr std::size_t kSlotBytes = 48;
   const qsizetype size = text.size();
   Bytes entries;
   for (qsizetype p = 0; p < size && entries.size() < kSlotBytes;) {
-    if (size - p < 4) return std::nullopt;  // a remainder of one to three characters
+    if (isSeparator(text[p])) return std::nullopt;
+    if (size - p < 4) break;
     qsizetype length = 0;
     for (qsizetype candidate = 4; candidate <= 6 && !length; ++candidate) {
       if (p + candidate >= size || isSeparator(text[p + candidate])) length = candidate;
     }
-    if (!length) return std::nullopt;  // no separator after its fourth to sixth character
+    if (!length) break;
     const auto entry = timeEntry(QStringView(text).mid(p, length));
     if (!entry) return std::nullopt;
     entries.insert(entries.end(), entry->begin(), entry->end());

@@ -34,9 +34,12 @@ bool packedNumber16IsDecimal(const QString& text);
 // hour, ":" or "：" and a two-digit minute ("8:30", "D8：30") or a two-digit
 // hour, any one character and a two-digit minute ("08:30", "d22:05"). Digits
 // are 0-9, A-F and a-f (packed as their nibbles, no range test: "25:99" is
-// 25 99). No blanks, no empty entry, no remainder. Entries after the 16th
-// are never read. The empty text is the empty list. A read prints every
-// list in a form within this ("D08:00,09:30,").
+// 25 99). No blanks, no empty entry. The list ends, within the limit, after
+// the 16th entry (later ones are never read), at a remainder of one to three
+// characters ("8:00,9:0" is 08:00 alone) and at an entry that runs past its
+// seventh character without a separator ("8:00;9:00" is the empty list).
+// The empty text is the empty list. A read prints every list in a form
+// within this ("D08:00,09:30,").
 bool timeListWithinLimit(const QString& text);
 
 // TimeSlot entries at buffer[at ..], three bytes each; bytes of entries not

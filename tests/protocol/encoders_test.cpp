@@ -158,6 +158,13 @@ TEST(TimeList, EncodesEntriesWithinItsLimitAsWritten) {
       {"12,30", "01 12 30"},
       {QStringLiteral("D08：30"), "FE 08 30"},
       {QStringLiteral("D8:00，d9：15"), "FE 08 00 FE 09 15"},
+      // The list's own ends: what stands before is written.
+      {"8:00,9:0", "01 08 00"},             // a remainder of one to three characters
+      {"D8:00,9", "FE 08 00"},
+      {"abc", ""},
+      {"8:5", ""},
+      {"8:00;9:00", ""},                    // no separator within seven characters
+      {"8:00,D08:30:00,9:00", "01 08 00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -191,9 +198,7 @@ TEST(TimeList, RefusesTextBeyondItsLimitWhole) {
       // No separator between hour and minute, a one-digit hour with another separator.
       "0830", "D830", "8,30", "8-30", "8:000", "8:00D",
       // A minute of one digit, wherever it stands.
-      "12:5", "12:5,13:00", "8:00,9:0", "D8:0", "D8:0,9:00", "8:5",
-      // A remainder, an entry of seven characters or more.
-      "D8:00,9", "abc", "8:00;9:00", "8:00,D08:30:00,9:00",
+      "12:5", "12:5,13:00", "D8:0", "D8:0,9:00", "8:00,12:5",
   };
   for (const QString& text : beyond) {
     SCOPED_TRACE(text.toStdString());

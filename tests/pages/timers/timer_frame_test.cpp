@@ -69,7 +69,7 @@ TEST(TimerFrame, EveryBoxOfTheMainPageHasItsOwnSlot) {
   }
 }
 
-TEST(TimerFrame, TimeListsAsTheNoteAllowsThem) {
+TEST(TimerFrame, TimeListsAsTheNoteAllowsThemAndTheirCuts) {
   struct Case {
     const char* text;
     const char* slotStart;  // the rest of the 48 bytes stay FF
@@ -82,6 +82,8 @@ TEST(TimerFrame, TimeListsAsTheNoteAllowsThem) {
       {"25:99", "01 25 99"},                      // no range test
       {"1a:B0", "01 1A B0"},                      // hexadecimal letters as nibbles
       {"12h30", "01 12 30"},                      // any character after a two-digit hour
+      {"8:00,D08:30:00,9:00", "01 08 00"},        // the second entry is too long: the list ends
+      {"D8:00,9", "FE 08 00"},                    // a remainder of one character is ignored
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -144,8 +146,7 @@ TEST(TimerFrame, ABoxThatCannotBePackedRefusesTheWholeFrameAndNamesTheBox) {
       {1, QStringLiteral("Text6(1)"), "0830", "“第1路继电器定时关闭的时间”"},
       {1, QStringLiteral("Text7(1)"), "8:00,12:5", "“第2路继电器定时打开的时间”"},
       {1, QStringLiteral("Text8(1)"), "D830", "“第2路继电器定时关闭的时间”"},
-      {1, QStringLiteral("Text9(1)"), "8:00,D08:30:00,9:00", "“第3路继电器定时打开的时间”"},
-      {1, QStringLiteral("Text10(1)"), "D8:00,9", "“第3路继电器定时关闭的时间”"},
+      {1, QStringLiteral("Text9(1)"), "8:00,,9:00", "“第3路继电器定时打开的时间”"},
       {1, QStringLiteral("Text19(1)"), "1391234567A", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
       {1, QStringLiteral("Text19(1)"), "139-1234", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
       {1, QStringLiteral("Text19(1)"), "000F", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},

@@ -104,7 +104,7 @@ class TimerUiTest : public rtu::test::PageFixture {
         {"8:00,,9:00", nullptr},           // an empty entry
         {"8:00, 9:00", nullptr},           // a blank
         {"8:0O", nullptr},                 // a letter where a digit belongs
-        {"D8:00,9", nullptr},              // a remainder
+        {"D8:00,9", "FE 08 00"},           // a remainder of one character ends the list
         {"25:99", "01 25 99"},             // no range test
         {"D8：00，9：00，", "FE 08 00 01 09 00"},
         {"1a:B0,d12h30", "01 1A B0 FE 12 30"},  // letters A-F as nibbles, any character after two hour digits
