@@ -2,6 +2,7 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/shell/tab_order.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -118,12 +120,19 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   tabs_->setExpanding(false);
   tabs_->setDrawBase(true);
   for (const QString& caption : tabCaptions()) tabs_->addTab(caption);
+  // The strip's scroll arrows take no Tab stop: the arrow keys bring every
+  // tab into view.
+  for (QToolButton* arrow : tabs_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    arrow->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(tabs_);
 
   scroll_ = new QScrollArea(central);
   scroll_->setObjectName(QStringLiteral("PageScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
+  // No Tab stop of its own: the focus moving into a page brings its control
+  // into view.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   pageArea_ = new QWidget;
   pageArea_->setObjectName(QStringLiteral("PageArea"));
   // The first child of the page area, before the containers.
@@ -204,6 +213,7 @@ void MainWindow::buildPage(QWidget* frame) {
   if (builder) builder(frame, ctx_);
   for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(frame, ctx_);
   wirePage(frame);
+  setReadingTabOrder(frame);
   if (outer) buildingPage_ = false;
 }
 
