@@ -318,9 +318,10 @@ TEST_F(MainWindowTest, TheArrowKeysMoveOntoTheExitTabWithoutEndingTheProgram) {
   QTabBar* tabs = form->tabStrip();
   tabs->setFocus();
   QTest::keyClick(tabs, Qt::Key_Right);
-  EXPECT_EQ(tabs->currentIndex(), 10);
-  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});  // the last page stays shown
-  QTest::keyClick(tabs, Qt::Key_Right);               // no tab beyond
+  EXPECT_EQ(tabs->currentIndex(), 9);  // the last page's tab stays the current one
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});
+  QTest::keyClick(tabs, Qt::Key_Right);  // no tab beyond
+  EXPECT_EQ(tabs->currentIndex(), 9);
   EXPECT_EQ(quits, 0);
   EXPECT_FALSE(ctx->exiting());
 
@@ -356,6 +357,34 @@ TEST_F(MainWindowTest, EnterOrSpaceOnTheExitTabOrAClickOnItEndsTheProgram) {
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(ctx->exiting());
     EXPECT_EQ(file("Combo1.cck"), "13900002222\r\n");  // remembered as the exit tab does
+  }
+}
+
+TEST_F(MainWindowTest, TheKeyboardLeavesTheExitTabWhenTheFocusOrAClickGoesElsewhere) {
+  // After the arrow key onto the exit tab, the focus leaving the strip, or
+  // a click on a page's tab, takes the keyboard off it: Enter then ends
+  // nothing.
+  enum class Away { Focus, Click };
+  for (Away away : {Away::Focus, Away::Click}) {
+    SCOPED_TRACE(int(away));
+    restart();
+    quits = 0;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    clickTab(10);
+    QTabBar* tabs = form->tabStrip();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    if (away == Away::Focus) {
+      find<QPushButton>("Command25")->setFocus();
+      tabs->setFocus();
+    } else {
+      clickTab(9);
+    }
+    QTest::keyClick(tabs, Qt::Key_Return);
+    QTest::keyClick(tabs, Qt::Key_Space);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
   }
 }
 
