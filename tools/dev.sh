@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, as root), builds, and runs the tool or its tests.
-#   tools/dev.sh run    build and start rtuset
-#   tools/dev.sh test   build and run every test, then the sanitizer build's tests
+#   tools/dev.sh run    build the program alone and start it
+#   tools/dev.sh test   build everything and run every test, then the sanitizer build's tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,24 +27,24 @@ install_missing() {
 
 JOBS=$(nproc)
 
-build() {  # build <dir> [cmake options...]
-  local dir=$1; shift
+build() {  # build <dir> <target|all> [cmake options...]
+  local dir=$1 target=$2; shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build build
+    build build rtuset
     exec ./build/src/app/rtuset
     ;;
   test)
     install_missing
-    build build
+    build build all
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 600)
     # The protocol core again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-sanitize -DRTU_SANITIZE=ON -DRTU_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
+    build build-sanitize all -DRTU_SANITIZE=ON -DRTU_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS" --timeout 1200)
     ;;

@@ -318,9 +318,10 @@ TEST_F(MainWindowTest, TheArrowKeysMoveOntoTheExitTabWithoutEndingTheProgram) {
   QTabBar* tabs = form->tabStrip();
   tabs->setFocus();
   QTest::keyClick(tabs, Qt::Key_Right);
-  EXPECT_EQ(tabs->currentIndex(), 10);
-  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});  // the last page stays shown
-  QTest::keyClick(tabs, Qt::Key_Right);               // no tab beyond
+  EXPECT_EQ(tabs->currentIndex(), 9);  // the last page's tab stays the current one
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});
+  QTest::keyClick(tabs, Qt::Key_Right);  // no tab beyond
+  EXPECT_EQ(tabs->currentIndex(), 9);
   EXPECT_EQ(quits, 0);
   EXPECT_FALSE(ctx->exiting());
 
@@ -356,6 +357,34 @@ TEST_F(MainWindowTest, EnterOrSpaceOnTheExitTabOrAClickOnItEndsTheProgram) {
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(ctx->exiting());
     EXPECT_EQ(file("Combo1.cck"), "13900002222\r\n");  // remembered as the exit tab does
+  }
+}
+
+TEST_F(MainWindowTest, TheKeyboardLeavesTheExitTabWhenTheFocusOrAClickGoesElsewhere) {
+  // After the arrow key onto the exit tab, the focus leaving the strip, or
+  // a click on a page's tab, takes the keyboard off it: Enter then ends
+  // nothing.
+  enum class Away { Focus, Click };
+  for (Away away : {Away::Focus, Away::Click}) {
+    SCOPED_TRACE(int(away));
+    restart();
+    quits = 0;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    clickTab(10);
+    QTabBar* tabs = form->tabStrip();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    if (away == Away::Focus) {
+      find<QPushButton>("Command25")->setFocus();
+      tabs->setFocus();
+    } else {
+      clickTab(9);
+    }
+    QTest::keyClick(tabs, Qt::Key_Return);
+    QTest::keyClick(tabs, Qt::Key_Space);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
   }
 }
 
@@ -671,6 +700,228 @@ TEST_F(MainWindowTest, WindowLoadedHiddenByAReplyIsShownByItsOpenerWithTheApplie
 }
 
 // ------------------------------------------------------------ page plug-in
+
+// ------------------------------------------------------------- keyboard
+
+// The Tab order in reading order, an option pair as one Tab stop, and no
+// Tab stop that shows no focus, on the pages and in the group windows.
+class MainWindowKeyboardTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    activate(form.get());
+  }
+  void TearDown() override {
+    ctx->groups.closeAll();
+    flushDeletes();
+    MainWindowTest::TearDown();
+  }
+
+  static void activate(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+
+  // The page of tab `tab` (from 0), selected by a click.
+  QWidget* selectPage(int tab) {
+    QTabBar* strip = form->tabStrip();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());
+    for (const QString& name : MainWindow::frameNames())
+      if (form->frame(name)->isVisible()) return form->frame(name);
+    return nullptr;
+  }
+
+  // A group window made active, and its first Tab stop: the focus it opens
+  // with, else the one Tab gives it.
+  static QWidget* firstStop(QWidget* window) {
+    activate(window);
+    if (!window->focusWidget()) QTest::keyClick(window, Qt::Key_Tab);
+    return window->focusWidget();
+  }
+};
+
+QString nameOf(const QWidget* w) {
+  if (!w) return QStringLiteral("<none>");
+  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The Tab stops from `start` on, as Tab pressed on the focus widget visits
+// them, until the focus is back on `start`.
+QList<QWidget*> tabStopWidgets(QWidget* start) {
+  start->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> stops{QApplication::focusWidget()};
+  for (int i = 0; i < 500; ++i) {
+    QWidget* before = QApplication::focusWidget();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    if (now == start) break;
+    stops << now;
+    if (now == before || !now) break;  // stuck
+  }
+  return stops;
+}
+
+QStringList tabStops(QWidget* start) {
+  QStringList names;
+  for (const QWidget* w : tabStopWidgets(start)) names << nameOf(w);
+  return names;
+}
+
+// "Text1(0)" .. for `from` to `to`.
+QStringList indexedNames(const char* name, int from, int to) {
+  QStringList names;
+  for (int i = from; i <= to; ++i) names << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+  return names;
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* n : list) out << QString::fromLatin1(n);
+  return out;
+}
+
+TEST_F(MainWindowKeyboardTest, TheNetworkPageIsTabbedRowByRowWithEachOptionPairOneStopOnItsCheckedOption) {
+  // The server's pair: by address on the first row (the option, then the
+  // four octet boxes), by host name on the second (the option, then the
+  // host name). Who may control the unit: its own frame under the link's
+  // settings. Combo2(2) is disabled.
+  struct Case {
+    const char* checkedMode;
+    const char* checkedPermission;
+    QStringList stops;
+  };
+  const QStringList octets = indexedNames("Text19", 4, 7);
+  const QStringList head = names({"TabStrip1", "Text19(3)", "Text19(12)"});
+  const QStringList link = names({"Text19(9)", "Combo2(1)", "Text19(10)", "Text19(15)", "Text19(16)"});
+  const QStringList tail =
+      names({"Text19(11)", "Combo2(3)", "Combo2(4)", "Command37", "Command10", "Command14", "Command15"});
+  const Case cases[] = {
+      {"Option10(2)", "Option10(3)",
+       head + QStringList{"Option10(2)"} + octets + QStringList{"Text19(8)"} + link + QStringList{"Option10(3)"} + tail},
+      {"Option9(2)", "Option9(3)",
+       head + octets + QStringList{"Option9(2)", "Text19(8)"} + link + QStringList{"Option9(3)"} + tail},
+  };
+  QWidget* page = selectPage(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checkedMode);
+    ctx->main.setOption(QLatin1String(c.checkedMode), true);
+    ctx->main.setOption(QLatin1String(c.checkedPermission), true);
+    ASSERT_TRUE(page->findChild<QRadioButton*>(QLatin1String(c.checkedMode))->isChecked());
+    EXPECT_EQ(tabStops(form->tabStrip()), c.stops);
+  }
+}
+
+TEST_F(MainWindowKeyboardTest, TheArrowKeysMoveWithinAnOptionPairAndTheTabStopGoesAlong) {
+  QWidget* page = selectPage(1);
+  ctx->main.setOption(QStringLiteral("Option10(2)"), true);
+  auto* byAddress = page->findChild<QRadioButton*>(QStringLiteral("Option10(2)"));
+  auto* byHostName = page->findChild<QRadioButton*>(QStringLiteral("Option9(2)"));
+  byAddress->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(byAddress, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), byHostName);
+  EXPECT_TRUE(byHostName->isChecked());
+  EXPECT_TRUE(ctx->main.option(QStringLiteral("Option9(2)")));
+  EXPECT_FALSE(ctx->main.option(QStringLiteral("Option10(2)")));
+  const QStringList stops = tabStops(form->tabStrip());
+  EXPECT_TRUE(stops.contains("Option9(2)"));
+  EXPECT_FALSE(stops.contains("Option10(2)"));
+  byHostName->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(byHostName, Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), byAddress);
+  EXPECT_TRUE(ctx->main.option(QStringLiteral("Option10(2)")));
+}
+
+// One window of each family, and Form2: the Tab stops from the focus the
+// window opens with.
+TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
+  const QStringList buttons = names({"Command1", "Command2", "Command3"});
+  // Form4: the three buttons first; then the left table (relays F..F+3) and
+  // the right one (F+4..F+7), each band's on row (text, interlock group,
+  // test) and off row (text, test).
+  QStringList relayCommands = buttons;
+  for (int k = 0; k < 8; ++k) {
+    relayCommands << QStringLiteral("Text1(%1)").arg(2 * k) << QStringLiteral("Combo1(%1)").arg(k)
+                  << QStringLiteral("Command%1").arg(4 + 2 * k) << QStringLiteral("Text1(%1)").arg(2 * k + 1)
+                  << QStringLiteral("Command%1").arg(5 + 2 * k);
+  }
+  // Form18: relays F..F+3 on the left and F+4..F+7 on the right, row by
+  // row; each relay's pair one stop (its switch option, checked at first),
+  // then its seconds.
+  QStringList outputs;
+  for (int row = 0; row < 4; ++row)
+    for (int k : {row, row + 4}) outputs << QStringLiteral("Option9(%1)").arg(k) << QStringLiteral("Text1(%1)").arg(k);
+  outputs += buttons;
+  // Form25: input by input, each cell from the top.
+  QStringList alarm;
+  for (int i = 0; i < 8; ++i) {
+    alarm << QStringLiteral("Combo1(%1)").arg(i) << QStringLiteral("Combo2(%1)").arg(i)
+          << QStringLiteral("Text1(%1)").arg(i) << QStringLiteral("Combo3(%1)").arg(i)
+          << QStringLiteral("Text2(%1)").arg(i) << QStringLiteral("Command%1").arg(4 + 2 * i)
+          << QStringLiteral("Command%1").arg(5 + 2 * i);
+  }
+  alarm += buttons;
+  struct Case {
+    GroupFamily family;
+    const char* window;
+    QStringList stops;
+  };
+  const Case cases[] = {
+      {GroupFamily::RelayCommands, "Form4", relayCommands},
+      {GroupFamily::RelayTimers, "Form11", indexedNames("Text1", 0, 15) + buttons},
+      {GroupFamily::RelayOutputs, "Form18", outputs},
+      {GroupFamily::AlarmContents, "Form25", alarm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    QWidget* window = ctx->groups.open(c.family, 2);
+    ASSERT_EQ(window->objectName(), c.window);
+    QWidget* first = firstStop(window);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tabStops(first), c.stops);
+  }
+
+  // Form2 in the order its design gives: the report, "重新测量", "关闭显示".
+  QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
+  activate(measurement);
+  EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command1", "Command2"}));
+}
+
+// Every Tab stop of every page and window is one of its controls, shown,
+// each once (from the main window's tab strip, nothing but the page), and
+// every control that takes the focus from Tab is one of them.
+TEST_F(MainWindowKeyboardTest, EveryTabStopIsAControlAndEveryControlIsReached) {
+  const auto check = [](QWidget* root, QWidget* start) {
+    const QList<QWidget*> stops = tabStopWidgets(start);
+    QSet<QWidget*> seen;
+    for (QWidget* w : stops) {
+      ASSERT_NE(w, nullptr);
+      SCOPED_TRACE(nameOf(w).toStdString());
+      EXPECT_TRUE(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                  qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTabBar*>(w))
+          << w->metaObject()->className();
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_TRUE(w == start || root->isAncestorOf(w)) << "outside the page or window";
+      EXPECT_FALSE(seen.contains(w)) << "twice";
+      seen.insert(w);
+    }
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        EXPECT_TRUE(seen.contains(w)) << "not reached: " << nameOf(w).toStdString();
+      }
+    }
+  };
+  for (int tab = 0; tab < 10; ++tab) {
+    QWidget* page = selectPage(tab);
+    ASSERT_NE(page, nullptr);
+    SCOPED_TRACE(page->objectName().toStdString());
+    check(page, form->tabStrip());
+  }
+  for (GroupFamily family : kGroupFamilies) {
+    QWidget* window = ctx->groups.open(family, 8);
+    SCOPED_TRACE(window->objectName().toStdString());
+    check(window, firstStop(window));
+  }
+}
 
 TEST(MainWindowPages, RegisteredBuilderReplacesTheDefaultPageAndExtensionsRunAfter) {
   QTemporaryDir dir;

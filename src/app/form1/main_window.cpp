@@ -2,6 +2,7 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/shell/tab_order.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -90,6 +94,40 @@ class MainWindow::PageSearchHook : public QObject {
   MainWindow* window_;
 };
 
+// TabStrip1. The keyboard can stand on the exit tab without selecting it:
+// the arrow keys that move onto it leave the page's tab selected and show
+// the focus on the exit tab, where Enter or Space ends the program.
+class MainWindow::TabStrip : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+  // The tab the keyboard stands on when it is not the selected one; -1 for none.
+  int keyboardTab() const { return keyboardTab_; }
+  void setKeyboardTab(int index) {
+    if (keyboardTab_ == index) return;
+    keyboardTab_ = index;
+    update();
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionTab* option, int index) const override {
+    QTabBar::initStyleOption(option, index);
+    if (keyboardTab_ < 0 || !hasFocus()) return;
+    if (index == keyboardTab_) {
+      option->state |= QStyle::State_HasFocus;
+    } else {
+      option->state &= ~QStyle::State_HasFocus;
+    }
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    setKeyboardTab(-1);
+    QTabBar::focusOutEvent(event);
+  }
+
+ private:
+  int keyboardTab_ = -1;
+};
+
 const QStringList& MainWindow::frameNames() {
   static const QStringList names = {"Frame1", "Frame2", "Frame3", "Frame4",  "Frame5",
                                     "Frame6", "Frame7", "Frame8", "Frame17", "Frame18"};
@@ -113,17 +151,24 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(0);
 
-  tabs_ = new QTabBar(central);
+  tabs_ = new TabStrip(central);
   tabs_->setObjectName(QStringLiteral("TabStrip1"));
   tabs_->setExpanding(false);
   tabs_->setDrawBase(true);
   for (const QString& caption : tabCaptions()) tabs_->addTab(caption);
+  // The strip's scroll arrows take no Tab stop: the arrow keys bring every
+  // tab into view.
+  for (QToolButton* arrow : tabs_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    arrow->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(tabs_);
 
   scroll_ = new QScrollArea(central);
   scroll_->setObjectName(QStringLiteral("PageScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
+  // No Tab stop of its own: the focus moving into a page brings its control
+  // into view.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   pageArea_ = new QWidget;
   pageArea_->setObjectName(QStringLiteral("PageArea"));
   // The first child of the page area, before the containers.
@@ -152,10 +197,20 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   if (const QScreen* s = screen()) resize(startSize(s->availableGeometry().size()));
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-    if (selectingFromCode_ || index < 0) return;
-    // The arrow keys move onto the exit tab without ending the program; a
-    // click on it, or Enter or Space on it, ends it.
-    if (isExitTab(index) && index != pressedTab_) return;
+    if (index < 0) return;
+    if (isExitTab(index) && index != pressedTab_) {
+      // The arrow keys move onto the exit tab without ending the program
+      // and without selecting it: the page's tab stays selected. A click on
+      // it, or Enter or Space on it, ends the program.
+      selectingFromCode_ = true;
+      tabs_->setCurrentIndex(pageTab_);
+      selectingFromCode_ = false;
+      tabs_->setKeyboardTab(index);
+      return;
+    }
+    if (!isExitTab(index)) pageTab_ = index;
+    if (selectingFromCode_) return;
+    tabs_->setKeyboardTab(-1);
     tabSelected(index);
   });
   // Clicking the tab that is already selected runs the handler too.
@@ -172,6 +227,8 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 
   formLoad();
 }
+
+QTabBar* MainWindow::tabStrip() const { return tabs_; }
 
 MainWindow::~MainWindow() {
   searchHook_->disarm();
@@ -204,6 +261,7 @@ void MainWindow::buildPage(QWidget* frame) {
   if (builder) builder(frame, ctx_);
   for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(frame, ctx_);
   wirePage(frame);
+  setReadingTabOrder(frame);
   if (outer) buildingPage_ = false;
 }
 
@@ -280,6 +338,38 @@ void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
   }
 }
 
+// A key on the tab strip while the keyboard stands on the exit tab: Enter
+// or Space ends the program; an arrow key moves on from the exit tab, onto
+// a page's tab, whose handler runs even when that tab is the selected one.
+// True when the key was taken.
+bool MainWindow::tabStripKey(const QKeyEvent& key) {
+  const int on = tabs_->keyboardTab();
+  if (on < 0 || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      tabSelected(on);
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const int step = key.key() == (tabs_->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left) ? -1 : 1;
+      int next = on + step;
+      while (next >= 0 && next < tabs_->count() && !tabs_->isTabEnabled(next)) next += step;
+      if (next < 0 || next >= tabs_->count()) return true;  // no tab beyond
+      tabs_->setKeyboardTab(-1);
+      if (next == tabs_->currentIndex()) {
+        tabSelected(next);
+      } else {
+        tabs_->setCurrentIndex(next);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool MainWindow::isExitTab(int index) const { return index >= 0 && tabs_->tabText(index) == tabCaptions().last(); }
 
 void MainWindow::tabSelected(int index) {
@@ -347,6 +437,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress: {
         // The tab under a left press, until its release: the strip selects
         // it while the press is handled.
+        tabs_->setKeyboardTab(-1);
         const auto* press = static_cast<QMouseEvent*>(event);
         pressedTab_ = press->button() == Qt::LeftButton ? tabs_->tabAt(press->position().toPoint()) : -1;
         break;
@@ -354,17 +445,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease:
         pressedTab_ = -1;
         break;
-      case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int k = key->key();
-        const bool activates = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
-        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (activates && plain && isExitTab(tabs_->currentIndex())) {
-          tabSelected(tabs_->currentIndex());
-          return true;
-        }
+      case QEvent::KeyPress:
+        if (tabStripKey(*static_cast<QKeyEvent*>(event))) return true;
         break;
-      }
       default:
         break;
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QKeyEvent;
 class QScrollArea;
 class QTabBar;
 
@@ -29,7 +30,7 @@ class MainWindow : public QMainWindow {
   // The eleven tab captions, blanks included; the last is the exit tab.
   static const QStringList& tabCaptions();
 
-  QTabBar* tabStrip() const { return tabs_; }
+  QTabBar* tabStrip() const;
   // The size the window takes at its start on a screen whose available
   // area is `available`: the size its pages are laid out for, within that
   // area less room for a title bar and border.
@@ -60,6 +61,7 @@ class MainWindow : public QMainWindow {
 
  private:
   class PageSearchHook;
+  class TabStrip;
 
   QWidget* container(const QString& name) const;
   void buildPage(QWidget* frame);
@@ -68,10 +70,11 @@ class MainWindow : public QMainWindow {
   void refreshUnitIdList();
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
+  bool tabStripKey(const QKeyEvent& key);
   void endProgram();
 
   AppContext& ctx_;
-  QTabBar* tabs_ = nullptr;
+  TabStrip* tabs_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* pageArea_ = nullptr;
   QList<QWidget*> frames_;
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow {
   QPointer<QWidget> hintDot_;  // Label3, the red "。"
   QPointer<QWidget> hint_;     // Label48(0)
   bool selectingFromCode_ = false;
+  int pageTab_ = 0;      // the selected page's tab
   int pressedTab_ = -1;  // the tab under a left press on the strip
   bool ending_ = false;
 };

@@ -114,7 +114,20 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
                     FieldModel* model) {
   first = makeOption(parent, firstName, firstCaption);
   second = makeOption(parent, secondName, secondCaption);
+  // The pair is one Tab stop, on its checked option; with neither checked,
+  // on the one the Tab order reaches first. The arrow keys move between the
+  // two (Qt takes the Tab stop along when the focus comes in by them or by
+  // a click, but not when the value comes from the model).
+  const auto tabStopOnChecked = [a = first, b = second] {
+    const auto stop = [](QRadioButton* option, bool on) {
+      option->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    stop(a, a->isChecked() || !b->isChecked());
+    stop(b, b->isChecked() || !a->isChecked());
+  };
+  for (QRadioButton* option : {first, second}) QObject::connect(option, &QAbstractButton::toggled, option, tabStopOnChecked);
   if (model) bindOptionPair(first, second, *model);
+  tabStopOnChecked();
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {

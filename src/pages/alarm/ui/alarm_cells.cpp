@@ -1,6 +1,7 @@
 #include "pages/alarm/ui/alarm_cells.h"
 
 #include "app/shell/page_kit.h"
+#include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_record.h"
@@ -141,7 +142,9 @@ QWidget* makeCellGrid(QWidget* parent, const std::vector<QWidget*>& cells, bool 
   auto* grid = new QGridLayout(area);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  // Cells at odd rows and columns; lines at the even ones.
+  // Cells at odd rows and columns; lines at the even ones. The cells are
+  // in input order down the columns, and so is the Tab order.
+  readColumnByColumn(grid);
   for (std::size_t i = 0; i < cells.size() && i < 9; ++i) {
     const int column = static_cast<int>(i) / 3;
     const int row = static_cast<int>(i) % 3;

@@ -2,6 +2,7 @@
 
 #include "app/shell/app_context.h"
 #include "app/shell/page_kit.h"
+#include "app/shell/tab_order.h"
 #include "pages/alarm/alarm_pages.h"
 #include "pages/alarm/ui/alarm_actions.h"
 #include "pages/alarm/ui/alarm_cells.h"
@@ -71,6 +72,7 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readAlarmPage(ctx_, group_, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { writeAlarmPage(ctx_, group_, model_, write); });
+  setReadingTabOrder(this);
 }
 
 void AlarmContentWindow::pairingClicked(std::uint8_t code, QAbstractButton* button) {

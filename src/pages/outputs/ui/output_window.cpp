@@ -3,6 +3,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/bindings.h"
 #include "app/shell/page_kit.h"
+#include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/outputs/output_record.h"
 #include "pages/outputs/ui/output_actions.h"
@@ -49,6 +50,7 @@ RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& c
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readOutputPage(ctx_, spec_.group, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { writeOutputPage(ctx_, spec_.group, model_, write); });
+  setReadingTabOrder(this);
 
   resize(twipsToPixels(QSize(window::kClientWidthTwips, window::kClientHeightTwips), this).expandedTo(sizeHint()));
 }

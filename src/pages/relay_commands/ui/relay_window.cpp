@@ -1,6 +1,7 @@
 #include "pages/relay_commands/ui/relay_window.h"
 
 #include "app/shell/page_kit.h"
+#include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/ui/relay_senders.h"
@@ -61,9 +62,9 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   connect(read, &QPushButton::clicked, this, [this, read] { runRelayPageRead(ctx_, spec_.group, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { runRelayPageWrite(ctx_, spec_.group, model_, write); });
 
-  // The return button comes first in the focus order, then read and write.
-  setTabOrder(returnButton_, read);
-  setTabOrder(read, write);
+  // The return button comes first in the focus order, then read and write,
+  // then the rest in reading order.
+  setReadingTabOrder(this, {returnButton_, read, write});
 
   resize(twipsToPixels(QSize(window::kClientWidthTwips, spec_.clientHeightTwips), this).expandedTo(sizeHint()));
 }

@@ -1,6 +1,7 @@
 #include "pages/timers/ui/timer_window.h"
 
 #include "app/shell/page_kit.h"
+#include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/timers/timer_frame.h"
 #include "pages/timers/ui/timer_actions.h"
@@ -63,6 +64,7 @@ RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readTimerPage(ctx_, spec_.group, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { writeTimerPage(ctx_, spec_.group, model_, write); });
+  setReadingTabOrder(this);
 
   resize(twipsToPixels(QSize(spec_.clientWidthTwips, spec_.clientHeightTwips), this).expandedTo(sizeHint()));
 }

@@ -95,7 +95,9 @@ class RelayUiTest : public test::PageFixture {
       EXPECT_EQ(messages[0].title, o.title);
       EXPECT_EQ(messages[0].text, o.text);
     }
-    if (!o.connected) ASSERT_TRUE(reconnect());
+    if (!o.connected) {
+      ASSERT_TRUE(reconnect());
+    }
     ASSERT_TRUE(connected());
   }
 

@@ -66,7 +66,7 @@ struct Outcome {
 std::vector<Outcome> writeOutcomes(const QString& unitId, bool loginAfterTimeout,
                                    std::function<void(FieldModel&)> refuse = {}, QString refusal = {}) {
   std::vector<Outcome> rows = {
-      {"accepted", FakeServer::accepted(), true, unitId},
+      {"accepted", FakeServer::accepted(), true, unitId, "", ""},
       {"returned", FakeServer::returned("指令被退回"), true, unitId, QString::fromUtf8(kReturnedTitle), "指令被退回"},
       {"timed out", FakeServer::nothing(), true, unitId, "写入设置失败！",
        linkFailureText(FailureKind::Write, HintLine::MainWindow), loginAfterTimeout ? 1 : 0},
@@ -122,7 +122,9 @@ class UnitUiTest : public test::PageFixture {
       EXPECT_EQ(messages[0].title, o.title);
       EXPECT_EQ(messages[0].text, o.text);
     }
-    if (!o.connected) ASSERT_TRUE(reconnect());
+    if (!o.connected) {
+      ASSERT_TRUE(reconnect());
+    }
   }
 
   // Exactly `count` logins went out since the traffic was cleared: one more
@@ -551,7 +553,9 @@ TEST_F(UnitUiTest, TheControlTestWritesItsStatusLineAndLogThenSendsWithoutWaitin
     EXPECT_TRUE(mainButton("Command87")->isEnabled());
     EXPECT_EQ(stored("Combo1.cck"), c.unitId);
     EXPECT_TRUE(ctx->unitIds.entries().contains(c.unitId)) << "both steps of RememberUnitId";
-    if (!c.connected) ASSERT_TRUE(reconnect());
+    if (!c.connected) {
+      ASSERT_TRUE(reconnect());
+    }
   }
   EXPECT_FALSE(ctx->store.exists("Text21(16).cck")) << "the page stores nothing";
 }

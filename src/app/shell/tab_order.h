@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+
+class QGridLayout;
+class QWidget;
+
+namespace rtu {
+
+// Sets the Tab order of the controls inside `root` (a page or a window) to
+// reading order, as its layouts place them: a grid row by row, each row left
+// to right; a box layout in its order; a block (a layout in a grid cell, a
+// widget with a layout of its own, a scroll area's contents) read whole
+// where it stands. `first` come before all others, in the order given.
+// Controls outside every layout follow last. Scroll areas that hold
+// controls take no Tab stop of their own: they show no focus, and the
+// focus moving into them brings the control into view.
+//
+// Run it after the page's or window's widgets are made; it does not depend
+// on the order they were made in.
+void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first = {});
+
+// Marks `grid` to be read column by column (each column top to bottom,
+// then the next one) by setReadingTabOrder.
+void readColumnByColumn(QGridLayout* grid);
+
+}  // namespace rtu
