@@ -1,6 +1,8 @@
-// The main window on laptop screens: at the size it takes on a 1366×768
-// screen every page's buttons show without scrolling, and at the size it
-// takes on a 1280×800 screen no caption of any page is cut.
+// The main window on laptop screens. Each suite runs
+// on an offscreen screen of its own, which tests/app/CMakeLists.txt gives it
+// (elsewhere its tests are skipped):
+//   On1366x768, On1280x800   screens of those sizes at 96 dpi;
+//   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
 
@@ -8,8 +10,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -23,7 +28,14 @@ namespace {
 
 class LaptopScreenTest : public ::testing::Test {
  protected:
+  // The screen the suite runs on: its logical size and its scale.
+  LaptopScreenTest(QSize logical, qreal scale) : logical_(logical), scale_(scale) {}
+
   void SetUp() override {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (s->size() != logical_ || !qFuzzyCompare(s->devicePixelRatio(), scale_))
+      GTEST_SKIP() << "runs on a " << logical_.width() << "x" << logical_.height() << " screen at scale " << scale_
+                   << " (see tests/app/CMakeLists.txt)";
     ASSERT_TRUE(dir.isValid());
     qputenv("RTU_SET_ROOT", QFile::encodeName(dir.path()));
     ctx = std::make_unique<AppContext>();
@@ -38,9 +50,11 @@ class LaptopScreenTest : public ::testing::Test {
     qunsetenv("RTU_SET_ROOT");
   }
 
+  QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
   // The window shown at the size it takes on a screen with `available`.
-  QSize showOn(const QSize& available) {
-    const QSize size = form->startSize(available);
+  QSize showOn(const QSize& availableSize) {
+    const QSize size = form->startSize(availableSize);
     form->resize(size);
     form->show();
     QApplication::processEvents();
@@ -66,7 +80,21 @@ class LaptopScreenTest : public ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<MainWindow> form;
+
+ private:
+  QSize logical_;
+  qreal scale_;
 };
+
+// A suite on a screen `width` by `height` logical pixels at `percent` % scale.
+template <int width, int height, int percent>
+class OnScreen : public LaptopScreenTest {
+ protected:
+  OnScreen() : LaptopScreenTest({width, height}, percent / 100.0) {}
+};
+using On1366x768 = OnScreen<1366, 768, 100>;
+using On1280x800 = OnScreen<1280, 800, 100>;
+using At150Percent = OnScreen<1280, 720, 150>;
 
 // A control's name for a failure message: its object name, else its text.
 std::string nameOf(const QWidget* w) {
@@ -76,7 +104,65 @@ std::string nameOf(const QWidget* w) {
   return w->metaObject()->className();
 }
 
-TEST_F(LaptopScreenTest, On1366x768TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
+// Every caption of `top` shown whole: a label or check box as wide as its
+// text asks for and as high as its minimum, a push button's caption within
+// its frame, a word-wrapped label with all its lines.
+void expectNoCaptionCut(QWidget* top) {
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(top)) continue;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (!label && !qobject_cast<const QAbstractButton*>(w)) continue;
+    if (label && label->wordWrap()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(w) << " lacks lines";
+      continue;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text())) << nameOf(w) << " is cut";
+    } else {
+      EXPECT_GE(w->width(), w->sizeHint().width()) << nameOf(w) << " is cut";
+    }
+    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nameOf(w) << " is cut";
+  }
+}
+
+// The scroll area between `w` and `top` that `w` scrolls in, if any.
+QScrollArea* scrollAround(QWidget* w, const QWidget* top) {
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(p)) return scroll;
+  return nullptr;
+}
+
+bool wholeInView(QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); }
+
+// Every button of `top` usable on the screen: its own buttons (those that
+// do not scroll) wholly in view and on the screen, the buttons of content
+// that scrolls wholly in view once scrolled to.
+void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
+  for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(top)) continue;
+    if (QScrollArea* scroll = scrollAround(button, top)) {
+      scroll->ensureWidgetVisible(button, 0, 0);
+      QApplication::processEvents();
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " cannot be scrolled into view";
+    } else {
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
+      const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+      EXPECT_TRUE(screenArea.contains(onScreen)) << nameOf(button) << " is off the screen";
+    }
+  }
+}
+
+// The scroll areas that `top` lays its content in: no Tab stops.
+void expectScrollAreasNoTabStops(QWidget* top) {
+  for (QScrollArea* scroll : top->findChildren<QScrollArea*>())
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << nameOf(scroll) << " is a Tab stop";
+}
+
+TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
   const QSize screen(1366, 768);
   const QSize size = showOn(screen);
   // Room for a title bar and border.
@@ -85,28 +171,39 @@ TEST_F(LaptopScreenTest, On1366x768TheWindowFitsAndEveryPagesButtonsShowWithoutS
   forEveryPage([this](QWidget* page) {
     EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
     EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+    // Only the analogue channels scroll, above their page's buttons.
+    if (page->objectName() != QLatin1String("Frame6")) {
+      for (QScrollArea* scroll : page->findChildren<QScrollArea*>()) {
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the content scrolls";
+      }
+    }
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (!button->isVisibleTo(page)) continue;
-      EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << nameOf(button) << " is not wholly in view";
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
     }
   });
 }
 
-TEST_F(LaptopScreenTest, On1280x800NoCaptionIsCut) {
+TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
   forEveryPage([this](QWidget* page) {
     EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(page)) continue;
-      const auto* label = qobject_cast<const QLabel*>(w);
-      if (!label && !qobject_cast<const QAbstractButton*>(w)) continue;
-      if (label && label->wordWrap()) {
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(w) << " lacks lines";
-      } else {
-        EXPECT_GE(w->width(), w->sizeHint().width()) << nameOf(w) << " is cut";
-        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nameOf(w) << " is cut";
-      }
-    }
+    expectNoCaptionCut(page);
+  });
+}
+
+TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(available().contains(form->frameGeometry()));
+  forEveryPage([this](QWidget* page) {
+    // The page never scrolls as a whole: content that does not fit scrolls
+    // above the page's buttons.
+    EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
+    EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+    expectEveryButtonReachable(page, available());
+    expectScrollAreasNoTabStops(page);
   });
 }
 
