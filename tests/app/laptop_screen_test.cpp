@@ -1,10 +1,12 @@
-// The main window on laptop screens. Each suite runs
+// The main window and the group windows on laptop screens. Each suite runs
 // on an offscreen screen of its own, which tests/app/CMakeLists.txt gives it
 // (elsewhere its tests are skipped):
 //   On1366x768, On1280x800   screens of those sizes at 96 dpi;
-//   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical.
+//   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical;
+//   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
+#include "app/shell/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rtu {
 namespace {
@@ -77,6 +80,22 @@ class LaptopScreenTest : public ::testing::Test {
     }
   }
 
+  // Each of the 28 group windows opened from the main window, then `check`;
+  // closed after it.
+  void forEveryGroupWindow(const std::function<void(GroupFamily family, int group, QWidget* window)>& check) {
+    for (GroupFamily family : kGroupFamilies) {
+      for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+        QWidget* window = ctx->groups.open(family, g);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        SCOPED_TRACE(window->objectName().toStdString());
+        check(family, g, window);
+        ctx->groups.close(family, g);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<MainWindow> form;
@@ -95,6 +114,7 @@ class OnScreen : public LaptopScreenTest {
 using On1366x768 = OnScreen<1366, 768, 100>;
 using On1280x800 = OnScreen<1280, 800, 100>;
 using At150Percent = OnScreen<1280, 720, 150>;
+using At200Percent = OnScreen<960, 540, 200>;
 
 // A control's name for a failure message: its object name, else its text.
 std::string nameOf(const QWidget* w) {
@@ -162,6 +182,36 @@ void expectScrollAreasNoTabStops(QWidget* top) {
     EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << nameOf(scroll) << " is a Tab stop";
 }
 
+// A window's client area in its design, in twips: a size, or the range
+// that the family's windows take.
+struct DesignArea {
+  int minWidth;
+  int maxWidth;
+  int minHeight;
+  int maxHeight;
+};
+
+DesignArea designArea(GroupFamily family, int group) {
+  const int i = group - kFirstWindowGroup;
+  switch (family) {
+    case GroupFamily::RelayCommands: {
+      // Form4 .. Form6 take Form8's height.
+      const int heights[] = {8055, 8055, 8055, 8025, 8055, 8070, 8085};
+      return {13170, 13170, heights[i], heights[i]};
+    }
+    case GroupFamily::RelayTimers: {
+      const QSize sizes[] = {{12210, 9300}, {11805, 9180}, {11940, 9300}, {11835, 9555},
+                             {11850, 9660}, {11835, 9510}, {11880, 9540}};
+      return {sizes[i].width(), sizes[i].width(), sizes[i].height(), sizes[i].height()};
+    }
+    case GroupFamily::RelayOutputs:
+      return {11460, 11895, 6915, 7365};
+    case GroupFamily::AlarmContents:
+      return {12585, 12585, 9060, 9630};
+  }
+  return {};
+}
+
 TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
   const QSize screen(1366, 768);
   const QSize size = showOn(screen);
@@ -185,6 +235,77 @@ TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
   });
 }
 
+TEST_F(On1366x768, EachGroupWindowOpensAtItsDesignSizeAndPlaceWithNothingCut) {
+  form->move(0, 0);
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([this](GroupFamily family, int group, QWidget* window) {
+    // At 96 dpi a pixel is 15 twips; within 3 % of the design.
+    ASSERT_EQ(window->logicalDpiX(), 96);
+    const DesignArea area = designArea(family, group);
+    EXPECT_GE(window->width(), area.minWidth / 15.0 * 0.97);
+    EXPECT_LE(window->width(), area.maxWidth / 15.0 * 1.03);
+    EXPECT_GE(window->height(), area.minHeight / 15.0 * 0.97);
+    EXPECT_LE(window->height(), area.maxHeight / 15.0 * 1.03);
+    // Where the family's windows stand: the screen has room for them.
+    const TwipsOffset offset = groupWindowOffset(family);
+    const QPoint wanted =
+        form->frameGeometry().topLeft() + QPoint(twipsToPixelsX(offset.left), twipsToPixelsY(offset.top));
+    EXPECT_EQ(window->frameGeometry().topLeft(), wanted);
+    EXPECT_TRUE(available().contains(window->frameGeometry()));
+    // At its size nothing scrolls and nothing is cut.
+    for (QScrollArea* scroll : window->findChildren<QScrollArea*>()) {
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the content scrolls";
+    }
+    expectNoCaptionCut(window);
+    expectScrollAreasNoTabStops(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
+  });
+}
+
+std::string str(const QRect& r) {
+  return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+TEST_F(On1366x768, ARelayCommandWindowKeepsItsControlsInPlaceWhenResized) {
+  QWidget* window = ctx->groups.open(GroupFamily::RelayCommands, 6);
+  QApplication::processEvents();
+  const QSize design = window->size();
+  // Every caption, box and button, and where it stands in the window.
+  std::vector<std::pair<QWidget*, QRect>> controls;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    if (w->isVisibleTo(window) && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                   name.startsWith(QLatin1String("Text1(")) || name.startsWith(QLatin1String("Combo1("))))
+      controls.emplace_back(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+  }
+  ASSERT_GE(controls.size(), 16u + 8u + 19u);
+  const auto expectInPlace = [&controls, window] {
+    for (const auto& [w, place] : controls) {
+      const QRect now(w->mapTo(window, QPoint(0, 0)), w->size());
+      EXPECT_EQ(str(now), str(place)) << nameOf(w) << " moved or changed its size";
+    }
+  };
+
+  window->resize(design + QSize(300, 200));
+  QApplication::processEvents();
+  expectInPlace();
+
+  // Smaller than its design: the content scrolls above the buttons.
+  window->resize(design - QSize(300, 200));
+  QApplication::processEvents();
+  expectEveryButtonReachable(window, available());
+  const auto* scroll = window->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+
+  window->resize(design);
+  QApplication::processEvents();
+  expectInPlace();
+}
+
 TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
   forEveryPage([this](QWidget* page) {
@@ -204,6 +325,41 @@ TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable)
     EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
     expectEveryButtonReachable(page, available());
     expectScrollAreasNoTabStops(page);
+  });
+}
+
+TEST_F(At150Percent, EveryGroupWindowLiesOnTheScreenWithItsButtonsReachable) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  // The main window at the top left, and low on the right where the
+  // windows at their offsets would reach past the screen's edges.
+  for (const QPoint& corner : {area.topLeft(), area.bottomRight() - QPoint(600, 200)}) {
+    SCOPED_TRACE(testing::Message() << "main window at " << corner.x() << "," << corner.y());
+    form->move(corner);
+    QApplication::processEvents();
+    forEveryGroupWindow([&area](GroupFamily, int, QWidget* window) {
+      EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+      expectEveryButtonReachable(window, area);
+    });
+  }
+}
+
+TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButtons) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([&area](GroupFamily family, int group, QWidget* window) {
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+    expectEveryButtonReachable(window, area);
+    // The timer and alarm-content windows are higher than the screen: their
+    // content scrolls.
+    if (family == GroupFamily::RelayTimers || family == GroupFamily::AlarmContents) {
+      EXPECT_LT(window->height(), designArea(family, group).minHeight / 15) << "the window keeps its height";
+      const auto* scroll = window->findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content does not scroll";
+    }
   });
 }
 
