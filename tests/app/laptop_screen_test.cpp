@@ -1,15 +1,22 @@
-// The main window on laptop screens: at the size it takes on a 1366×768
-// screen every page's buttons show without scrolling, and at the size it
-// takes on a 1280×800 screen no caption of any page is cut.
+// The main window and the group windows on laptop screens. Each suite runs
+// on an offscreen screen of its own, which tests/app/CMakeLists.txt gives it
+// (elsewhere its tests are skipped):
+//   On1366x768, On1280x800   screens of those sizes at 96 dpi;
+//   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical;
+//   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
+#include "app/shell/twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -17,13 +24,21 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rtu {
 namespace {
 
 class LaptopScreenTest : public ::testing::Test {
  protected:
+  // The screen the suite runs on: its logical size and its scale.
+  LaptopScreenTest(QSize logical, qreal scale) : logical_(logical), scale_(scale) {}
+
   void SetUp() override {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (s->size() != logical_ || !qFuzzyCompare(s->devicePixelRatio(), scale_))
+      GTEST_SKIP() << "runs on a " << logical_.width() << "x" << logical_.height() << " screen at scale " << scale_
+                   << " (see tests/app/CMakeLists.txt)";
     ASSERT_TRUE(dir.isValid());
     qputenv("RTU_SET_ROOT", QFile::encodeName(dir.path()));
     ctx = std::make_unique<AppContext>();
@@ -38,9 +53,11 @@ class LaptopScreenTest : public ::testing::Test {
     qunsetenv("RTU_SET_ROOT");
   }
 
+  QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
   // The window shown at the size it takes on a screen with `available`.
-  QSize showOn(const QSize& available) {
-    const QSize size = form->startSize(available);
+  QSize showOn(const QSize& availableSize) {
+    const QSize size = form->startSize(availableSize);
     form->resize(size);
     form->show();
     QApplication::processEvents();
@@ -63,10 +80,41 @@ class LaptopScreenTest : public ::testing::Test {
     }
   }
 
+  // Each of the 28 group windows opened from the main window, then `check`;
+  // closed after it.
+  void forEveryGroupWindow(const std::function<void(GroupFamily family, int group, QWidget* window)>& check) {
+    for (GroupFamily family : kGroupFamilies) {
+      for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+        QWidget* window = ctx->groups.open(family, g);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        SCOPED_TRACE(window->objectName().toStdString());
+        check(family, g, window);
+        ctx->groups.close(family, g);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<MainWindow> form;
+
+ private:
+  QSize logical_;
+  qreal scale_;
 };
+
+// A suite on a screen `width` by `height` logical pixels at `percent` % scale.
+template <int width, int height, int percent>
+class OnScreen : public LaptopScreenTest {
+ protected:
+  OnScreen() : LaptopScreenTest({width, height}, percent / 100.0) {}
+};
+using On1366x768 = OnScreen<1366, 768, 100>;
+using On1280x800 = OnScreen<1280, 800, 100>;
+using At150Percent = OnScreen<1280, 720, 150>;
+using At200Percent = OnScreen<960, 540, 200>;
 
 // A control's name for a failure message: its object name, else its text.
 std::string nameOf(const QWidget* w) {
@@ -76,7 +124,95 @@ std::string nameOf(const QWidget* w) {
   return w->metaObject()->className();
 }
 
-TEST_F(LaptopScreenTest, On1366x768TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
+// Every caption of `top` shown whole: a label or check box as wide as its
+// text asks for and as high as its minimum, a push button's caption within
+// its frame, a word-wrapped label with all its lines.
+void expectNoCaptionCut(QWidget* top) {
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(top)) continue;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (!label && !qobject_cast<const QAbstractButton*>(w)) continue;
+    if (label && label->wordWrap()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(w) << " lacks lines";
+      continue;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text())) << nameOf(w) << " is cut";
+    } else {
+      EXPECT_GE(w->width(), w->sizeHint().width()) << nameOf(w) << " is cut";
+    }
+    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nameOf(w) << " is cut";
+  }
+}
+
+// The scroll area between `w` and `top` that `w` scrolls in, if any.
+QScrollArea* scrollAround(QWidget* w, const QWidget* top) {
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(p)) return scroll;
+  return nullptr;
+}
+
+bool wholeInView(QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); }
+
+// Every button of `top` usable on the screen: its own buttons (those that
+// do not scroll) wholly in view and on the screen, the buttons of content
+// that scrolls wholly in view once scrolled to.
+void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
+  for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(top)) continue;
+    if (QScrollArea* scroll = scrollAround(button, top)) {
+      scroll->ensureWidgetVisible(button, 0, 0);
+      QApplication::processEvents();
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " cannot be scrolled into view";
+    } else {
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
+      const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+      EXPECT_TRUE(screenArea.contains(onScreen)) << nameOf(button) << " is off the screen";
+    }
+  }
+}
+
+// The scroll areas that `top` lays its content in: no Tab stops.
+void expectScrollAreasNoTabStops(QWidget* top) {
+  for (QScrollArea* scroll : top->findChildren<QScrollArea*>())
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << nameOf(scroll) << " is a Tab stop";
+}
+
+// A window's client area in its design, in twips: a size, or the range
+// that the family's windows take.
+struct DesignArea {
+  int minWidth;
+  int maxWidth;
+  int minHeight;
+  int maxHeight;
+};
+
+DesignArea designArea(GroupFamily family, int group) {
+  const int i = group - kFirstWindowGroup;
+  switch (family) {
+    case GroupFamily::RelayCommands: {
+      // Form4 .. Form6 take Form8's height.
+      const int heights[] = {8055, 8055, 8055, 8025, 8055, 8070, 8085};
+      return {13170, 13170, heights[i], heights[i]};
+    }
+    case GroupFamily::RelayTimers: {
+      const QSize sizes[] = {{12210, 9300}, {11805, 9180}, {11940, 9300}, {11835, 9555},
+                             {11850, 9660}, {11835, 9510}, {11880, 9540}};
+      return {sizes[i].width(), sizes[i].width(), sizes[i].height(), sizes[i].height()};
+    }
+    case GroupFamily::RelayOutputs:
+      return {11460, 11895, 6915, 7365};
+    case GroupFamily::AlarmContents:
+      return {12585, 12585, 9060, 9630};
+  }
+  return {};
+}
+
+TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
   const QSize screen(1366, 768);
   const QSize size = showOn(screen);
   // Room for a title bar and border.
@@ -85,27 +221,144 @@ TEST_F(LaptopScreenTest, On1366x768TheWindowFitsAndEveryPagesButtonsShowWithoutS
   forEveryPage([this](QWidget* page) {
     EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
     EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+    // Only the analogue channels scroll, above their page's buttons.
+    if (page->objectName() != QLatin1String("Frame6")) {
+      for (QScrollArea* scroll : page->findChildren<QScrollArea*>()) {
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the content scrolls";
+      }
+    }
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (!button->isVisibleTo(page)) continue;
-      EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << nameOf(button) << " is not wholly in view";
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
     }
   });
 }
 
-TEST_F(LaptopScreenTest, On1280x800NoCaptionIsCut) {
+TEST_F(On1366x768, EachGroupWindowOpensAtItsDesignSizeAndPlaceWithNothingCut) {
+  form->move(0, 0);
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([this](GroupFamily family, int group, QWidget* window) {
+    // At 96 dpi a pixel is 15 twips; within 3 % of the design.
+    ASSERT_EQ(window->logicalDpiX(), 96);
+    const DesignArea area = designArea(family, group);
+    EXPECT_GE(window->width(), area.minWidth / 15.0 * 0.97);
+    EXPECT_LE(window->width(), area.maxWidth / 15.0 * 1.03);
+    EXPECT_GE(window->height(), area.minHeight / 15.0 * 0.97);
+    EXPECT_LE(window->height(), area.maxHeight / 15.0 * 1.03);
+    // Where the family's windows stand: the screen has room for them.
+    const TwipsOffset offset = groupWindowOffset(family);
+    const QPoint wanted =
+        form->frameGeometry().topLeft() + QPoint(twipsToPixelsX(offset.left), twipsToPixelsY(offset.top));
+    EXPECT_EQ(window->frameGeometry().topLeft(), wanted);
+    EXPECT_TRUE(available().contains(window->frameGeometry()));
+    // At its size nothing scrolls and nothing is cut.
+    for (QScrollArea* scroll : window->findChildren<QScrollArea*>()) {
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the content scrolls";
+    }
+    expectNoCaptionCut(window);
+    expectScrollAreasNoTabStops(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
+  });
+}
+
+std::string str(const QRect& r) {
+  return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+TEST_F(On1366x768, ARelayCommandWindowKeepsItsControlsInPlaceWhenResized) {
+  QWidget* window = ctx->groups.open(GroupFamily::RelayCommands, 6);
+  QApplication::processEvents();
+  const QSize design = window->size();
+  // Every caption, box and button, and where it stands in the window.
+  std::vector<std::pair<QWidget*, QRect>> controls;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    if (w->isVisibleTo(window) && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                   name.startsWith(QLatin1String("Text1(")) || name.startsWith(QLatin1String("Combo1("))))
+      controls.emplace_back(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+  }
+  ASSERT_GE(controls.size(), 16u + 8u + 19u);
+  const auto expectInPlace = [&controls, window] {
+    for (const auto& [w, place] : controls) {
+      const QRect now(w->mapTo(window, QPoint(0, 0)), w->size());
+      EXPECT_EQ(str(now), str(place)) << nameOf(w) << " moved or changed its size";
+    }
+  };
+
+  window->resize(design + QSize(300, 200));
+  QApplication::processEvents();
+  expectInPlace();
+
+  // Smaller than its design: the content scrolls above the buttons.
+  window->resize(design - QSize(300, 200));
+  QApplication::processEvents();
+  expectEveryButtonReachable(window, available());
+  const auto* scroll = window->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+
+  window->resize(design);
+  QApplication::processEvents();
+  expectInPlace();
+}
+
+TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
   forEveryPage([this](QWidget* page) {
     EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(page)) continue;
-      const auto* label = qobject_cast<const QLabel*>(w);
-      if (!label && !qobject_cast<const QAbstractButton*>(w)) continue;
-      if (label && label->wordWrap()) {
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(w) << " lacks lines";
-      } else {
-        EXPECT_GE(w->width(), w->sizeHint().width()) << nameOf(w) << " is cut";
-        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << nameOf(w) << " is cut";
-      }
+    expectNoCaptionCut(page);
+  });
+}
+
+TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(available().contains(form->frameGeometry()));
+  forEveryPage([this](QWidget* page) {
+    // The page never scrolls as a whole: content that does not fit scrolls
+    // above the page's buttons.
+    EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
+    EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+    expectEveryButtonReachable(page, available());
+    expectScrollAreasNoTabStops(page);
+  });
+}
+
+TEST_F(At150Percent, EveryGroupWindowLiesOnTheScreenWithItsButtonsReachable) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  // The main window at the top left, and low on the right where the
+  // windows at their offsets would reach past the screen's edges.
+  for (const QPoint& corner : {area.topLeft(), area.bottomRight() - QPoint(600, 200)}) {
+    SCOPED_TRACE(testing::Message() << "main window at " << corner.x() << "," << corner.y());
+    form->move(corner);
+    QApplication::processEvents();
+    forEveryGroupWindow([&area](GroupFamily, int, QWidget* window) {
+      EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+      expectEveryButtonReachable(window, area);
+    });
+  }
+}
+
+TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButtons) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([&area](GroupFamily family, int group, QWidget* window) {
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+    expectEveryButtonReachable(window, area);
+    // The timer and alarm-content windows are higher than the screen: their
+    // content scrolls.
+    if (family == GroupFamily::RelayTimers || family == GroupFamily::AlarmContents) {
+      EXPECT_LT(window->height(), designArea(family, group).minHeight / 15) << "the window keeps its height";
+      const auto* scroll = window->findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content does not scroll";
     }
   });
 }

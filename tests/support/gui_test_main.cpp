@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 
-// Window tests run on the offscreen platform; gtest_discover_tests also runs
-// this main at build time, where no display may exist.
+// Window tests run on the offscreen platform, on a 1920x1080 screen at 96
+// dpi unless a test's command line gives another (-platform
+// offscreen:configfile=...); gtest_discover_tests also runs this main at
+// build time, where no display may exist.
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" RTU_TEST_SCREENS "/1920x1080.json", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
 #include "app/shell/tab_order.h"
+#include "app/shell/twips.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,8 @@ const QString kConnectionCaption = QStringLiteral("Label1(161)");
 constexpr int kReferenceLineHeight = 14;
 constexpr QSize kStartClientSize(1262, 716);
 // Room left on the screen for the window's title bar and border.
-constexpr QSize kWindowFrameAllowance(8, 40);
+constexpr QSize kWindowFrameAllowance(kUsualWindowFrame.left() + kUsualWindowFrame.right(),
+                                      kUsualWindowFrame.top() + kUsualWindowFrame.bottom());
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rtu {
@@ -15,6 +16,21 @@ QScreen* screenOf(const QWidget* reference) {
 }
 
 int convert(double twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch)); }
+
+// The window's frame; the usual one while the window system has not told it.
+QMargins frameMargins(const QWidget* window) {
+  const QRect client = window->geometry();
+  const QRect frame = window->frameGeometry();
+  if (!window->isVisible() || frame == client) return kUsualWindowFrame;
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// The start of a span of `length` within [first, first + room): as near to
+// `wanted` as fits, the first place when it does not fit at all.
+int fitSpan(int wanted, int length, int first, int room) {
+  return std::max(first, std::min(wanted, first + room - length));
+}
 
 }  // namespace
 
@@ -39,7 +55,25 @@ void placeAtOffset(QWidget* window, const QWidget* anchor, double topTwips, doub
   // system then takes that place for the client area's.
   if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) window->adjustSize();
   const QPoint origin = anchor ? anchor->pos() : QPoint();
-  window->move(origin.x() + twipsToPixelsX(leftTwips, anchor), origin.y() + twipsToPixelsY(topTwips, anchor));
+  const QPoint wanted(origin.x() + twipsToPixelsX(leftTwips, anchor), origin.y() + twipsToPixelsY(topTwips, anchor));
+  const QScreen* screen = screenOf(anchor ? anchor : window);
+  if (!screen) {
+    window->move(wanted);
+    return;
+  }
+  // On the screen: moved in where the window would stick out, and made
+  // smaller where the screen is smaller than the window.
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = frameMargins(window);
+  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  if (window->width() > room.width() || window->height() > room.height())
+    window->resize(window->size().boundedTo(room));
+  const QSize outer = window->size().grownBy(frame);
+  const QPoint place(fitSpan(wanted.x(), outer.width(), area.left(), area.width()),
+                     fitSpan(wanted.y(), outer.height(), area.top(), area.height()));
+  // Moved only when it is not there: a shown window moved on its way there
+  // can end up elsewhere while the window system has not told its frame.
+  if (window->pos() != place) window->move(place);
 }
 
 void showAtOffset(QWidget* window, const QWidget* anchor, double topTwips, double leftTwips) {

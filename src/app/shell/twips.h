@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -8,6 +9,10 @@ class QWidget;
 namespace rtu {
 
 inline constexpr double kTwipsPerInch = 1440.0;
+
+// A window's frame as window systems draw it (title bar at the top), for
+// placing a window before its own frame is known.
+inline constexpr QMargins kUsualWindowFrame(4, 36, 4, 4);
 
 // Twips (1/1440 inch) to pixels with the logical DPI of the screen that shows
 // `reference` (or of the primary screen when it is null).
@@ -18,7 +23,12 @@ QSize twipsToPixels(QSize twips, const QWidget* reference = nullptr);
 // Moves the top-level window `window` to `anchor`'s top-left corner plus an
 // offset given in twips: (top, left) as windows are placed, top first. Both
 // corners are those of the frames, title bars included. A window not shown
-// yet gets its final size first (see showAtOffset).
+// yet gets its final size first (see showAtOffset). The window, frame and
+// title bar included, stays within the available area of the anchor's
+// screen: it is moved in where it would stick out, and made smaller (no
+// smaller than its minimum size) where that area is smaller than the
+// window. A window whose frame is not known yet is taken to have a title
+// bar and a border of the usual size.
 void placeAtOffset(QWidget* window, const QWidget* anchor, double topTwips, double leftTwips);
 
 // Shows the top-level window `window` modeless with its frame at that place:

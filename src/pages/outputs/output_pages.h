@@ -57,8 +57,9 @@ using group_window::kWriteCaption;
 QString relayFrame(int k);
 QString relayLabel(int k);
 QString secondsLabel(int k);
-inline constexpr int kClientWidthTwips = 11460;
-inline constexpr int kClientHeightTwips = 6915;
+// The client area: the middle of the range the family's windows take.
+inline constexpr int kClientWidthTwips = 11670;
+inline constexpr int kClientHeightTwips = 7140;
 }  // namespace window
 
 // ---- The main window's output page (group 1) -----------------------------------

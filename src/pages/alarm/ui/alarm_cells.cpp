@@ -83,8 +83,8 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
 
   auto* cell = new QWidget(parent);
   auto* grid = new QGridLayout(cell);
-  grid->setContentsMargins(8, 3, 8, 3);
-  grid->setHorizontalSpacing(6);
+  grid->setContentsMargins(5, 3, 5, 3);
+  grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(2);
   int row = 0;
 

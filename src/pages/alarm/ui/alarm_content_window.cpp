@@ -1,8 +1,10 @@
 #include "pages/alarm/ui/alarm_content_window.h"
 
 #include "app/shell/app_context.h"
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "app/shell/tab_order.h"
+#include "app/shell/twips.h"
 #include "pages/alarm/alarm_pages.h"
 #include "pages/alarm/ui/alarm_actions.h"
 #include "pages/alarm/ui/alarm_cells.h"
@@ -11,10 +13,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::alarm {
 namespace {
+
+// The window's client area, as every window of the family has it.
+constexpr int kClientWidthTwips = 12585;
+constexpr int kClientHeightTwips = 9405;
 
 // The last cell: Label4, the note on wireless sensors, red, bold "宋体" 9 pt.
 QWidget* makeNoteCell(QWidget* parent) {
@@ -53,12 +60,15 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
   }
   cells.push_back(makeNoteCell(this));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(10);
-  layout->addWidget(makeCellGrid(this, cells, true), 1);
+  // The cells scroll where the window is too small for them; the buttons
+  // under them stay in view.
+  auto* content = new QWidget(this);
+  auto* grid = new QVBoxLayout(content);
+  grid->setContentsMargins(twipsToPixelsX(150, this), twipsToPixelsY(150, this), 4, 0);
+  grid->addWidget(makeCellGrid(content, cells, true));
 
   auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(8, 6, 8, 8);
   buttons->addStretch(1);
   QPushButton* back = makeButton(this, QStringLiteral("Command1"), design.returnCaption);
   QPushButton* read = makeButton(this, QStringLiteral("Command2"), design.readCaption);
@@ -67,11 +77,18 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
     button->setMinimumWidth(130);
     buttons->addWidget(button);
   }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
   layout->addLayout(buttons);
 
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readAlarmPage(ctx_, group_, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { writeAlarmPage(ctx_, group_, model_, write); });
+
+  resize(twipsToPixels(QSize(kClientWidthTwips, kClientHeightTwips), this));
   setReadingTabOrder(this);
 }
 

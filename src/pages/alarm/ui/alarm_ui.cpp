@@ -1,6 +1,7 @@
 #include "pages/alarm/ui/alarm_ui.h"
 
 #include "app/shell/app_context.h"
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_pages.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -70,8 +72,10 @@ void buildAlarmMainPage(QWidget* frame, AppContext& ctx) {
 
   auto* outer = new QVBoxLayout(frame);
   outer->setContentsMargins(8, 4, 8, 4);
+  // The cells scroll where the page is too low for them; the openers beside
+  // them and the buttons under them stay in view.
   auto* body = new QHBoxLayout;
-  body->addWidget(makeCellGrid(frame, cells, false), 1);
+  body->addWidget(makeContentScroll(frame, makeCellGrid(frame, cells, false), Sideways::Widens), 1);
   body->addSpacing(12);
   auto* openers = new QVBoxLayout;
   openers->setSpacing(6);

@@ -2,6 +2,7 @@
 
 #include "app/link/transaction_runner.h"
 #include "app/shell/app_context.h"
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "pages/analog/analog_encodings.h"
 #include "pages/analog/analog_operations.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace rtu::analog {
@@ -150,13 +150,7 @@ void buildAnalogPage(QWidget* frame, AppContext& ctx) {
   shared->addSpacing(16 + buttons->sizeHint().width());
   blocks->addLayout(shared);
   blocks->addStretch(1);
-  auto* scroll = new QScrollArea(frame);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  scroll->setMinimumWidth(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
-  outer->addWidget(scroll, 1);
+  outer->addWidget(makeContentScroll(frame, content, Sideways::Widens), 1);
   outer->addLayout(buttons);
 
   QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] {

@@ -38,8 +38,8 @@ QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayO
   auto* frame = new QGroupBox(parent);
   frame->setObjectName(frameName);
   auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(10, 6, 10, 6);
-  grid->setHorizontalSpacing(6);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(4);
 
   QRadioButton* switchState = nullptr;
@@ -47,7 +47,7 @@ QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayO
   makeOptionPair(switchState, delay, frame, controls.switchState, kSwitchStateCaption, controls.delayOption,
                  kDelayCaption, &model);
   QLineEdit* seconds = makeLineEdit(frame, controls.delayBox, &model);
-  seconds->setFixedWidth(seconds->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+  seconds->setFixedWidth(seconds->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
 
   grid->addWidget(switchState, 0, 0, 1, 3);
   grid->addWidget(delay, 1, 0);

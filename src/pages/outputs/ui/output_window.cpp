@@ -2,6 +2,7 @@
 
 #include "app/shell/app_context.h"
 #include "app/shell/bindings.h"
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
@@ -12,29 +13,30 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::outputs {
 
 RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), spec_(*relayOutputWindowSpec(group)), model_(model), ctx_(ctx) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 14, 16, 14);
-  outer->setSpacing(14);
-
-  auto* relays = new QGridLayout;
-  relays->setHorizontalSpacing(8);
+  // The relays scroll where the window is too small for them; the buttons
+  // under them stay in view.
+  auto* content = new QWidget(this);
+  auto* relays = new QGridLayout(content);
+  relays->setContentsMargins(6, 12, 6, 0);
+  relays->setHorizontalSpacing(4);
   relays->setVerticalSpacing(twipsToPixelsY(1200 - 795, this));
   // Relays F..F+3 in columns 0 and 1, F+4..F+7 in columns 3 and 4.
   for (int k = 0; k < kRelaysPerGroup; ++k)
-    addRelayOutputRow(relays, k % 4, 3 * (k / 4), this, model_, relayOutputControls(spec_.group, k),
+    addRelayOutputRow(relays, k % 4, 3 * (k / 4), content, model_, relayOutputControls(spec_.group, k),
                       window::relayLabel(k), spec_.relayLabels[k], window::relayFrame(k), window::secondsLabel(k));
-  relays->setColumnMinimumWidth(2, 16);
+  relays->setColumnMinimumWidth(2, 4);
   relays->setColumnStretch(2, 1);
-  outer->addLayout(relays);
-  outer->addStretch(1);
+  relays->setRowStretch(4, 1);
 
   auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(10, 8, 10, 12);
   buttons->setSpacing(30);
   QPushButton* back = makeButton(this, window::kReturnButton, window::kReturnCaption);
   QPushButton* read = makeButton(this, window::kReadButton, kReadCaption);
@@ -45,6 +47,11 @@ RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& c
     buttons->addWidget(button);
   }
   buttons->addStretch(1);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
   outer->addLayout(buttons);
 
   connect(back, &QPushButton::clicked, this, &QWidget::close);
@@ -52,7 +59,7 @@ RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& c
   connect(write, &QPushButton::clicked, this, [this, write] { writeOutputPage(ctx_, spec_.group, model_, write); });
   setReadingTabOrder(this);
 
-  resize(twipsToPixels(QSize(window::kClientWidthTwips, window::kClientHeightTwips), this).expandedTo(sizeHint()));
+  resize(twipsToPixels(QSize(window::kClientWidthTwips, window::kClientHeightTwips), this));
 }
 
 void RelayOutputWindowDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {

@@ -26,8 +26,8 @@ class RuledTable : public QWidget {
  public:
   RuledTable(QWidget* parent, int bands) : QWidget(parent), bands_(bands) {
     grid_ = new QGridLayout(this);
-    grid_->setContentsMargins(8, 4, 8, 6);
-    grid_->setHorizontalSpacing(12);
+    grid_->setContentsMargins(5, 4, 5, 6);
+    grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(5);
   }
 
@@ -97,7 +97,7 @@ QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std
   const std::vector<RelayTestButton> buttons = relayTestButtons(group);
   const auto addRow = [&](const RelayTableRow& row, int r) {
     QLineEdit* text = makeLineEdit(table, row.textControl, &model);
-    text->setMinimumWidth(150);
+    text->setMinimumWidth(140);
     QLabel* caption = makeCaption(table, row.caption, text, row.captionName);
     if (row.onRow) {
       caption->setAutoFillBackground(true);
@@ -128,7 +128,9 @@ QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std
   for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
     addRow(bands[static_cast<std::size_t>(b)].on, RuledTable::onRow(b));
     addRow(bands[static_cast<std::size_t>(b)].off, RuledTable::offRow(b));
+    // A table higher than it needs spreads its bands.
     grid->setRowMinimumHeight(RuledTable::onRow(b) - 1, 4);
+    grid->setRowStretch(RuledTable::onRow(b) - 1, 1);
   }
   grid->setColumnStretch(kText, 1);
   return table;

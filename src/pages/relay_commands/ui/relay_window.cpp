@@ -1,5 +1,6 @@
 #include "pages/relay_commands/ui/relay_window.h"
 
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
@@ -7,26 +8,33 @@
 #include "pages/relay_commands/ui/relay_senders.h"
 #include "pages/relay_commands/ui/relay_table.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::relay {
 
 RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), spec_(*relayCommandWindowSpec(group)), model_(model), ctx_(ctx) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(14, 10, 14, 12);
-  outer->setSpacing(10);
+  // The status line, the two tables and the note, and under them the
+  // buttons: at the window's own size they fill it; they keep that size and
+  // place, top left, when the window is made larger. Where it is smaller the
+  // content scrolls and the buttons stay in view under it.
+  auto* content = new QWidget(this);
+  auto* body = new QVBoxLayout(content);
+  body->setContentsMargins(16, 8, 16, 4);
+  body->setSpacing(6);
 
-  QLabel* status = makeRelayStatusLine(this, kWindowStatusLine, model_);
+  QLabel* status = makeRelayStatusLine(content, kWindowStatusLine, model_);
   status->setAlignment(Qt::AlignCenter);
-  outer->addWidget(status);
+  body->addWidget(status);
 
   // Relays F..F+3 on the left, F+4..F+7 on the right.
   auto* tables = new QHBoxLayout;
-  tables->setSpacing(14);
+  tables->setSpacing(12);
   const auto testClicked = [this](int index, QAbstractButton* button) {
     runRelayTest(ctx_, spec_.group, index, model_, button);
   };
@@ -35,28 +43,44 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
     for (int k = 4 * half; k < 4 * half + 4; ++k) bands.push_back(relayBand(spec_.group, k));
     const RelayTableHeads heads{indexed(QStringLiteral("Label2"), 8 + half), indexed(QStringLiteral("Label2"), 12 + half),
                                 indexed(QStringLiteral("Label2"), 10 + half)};
-    tables->addWidget(makeRelayTable(this, model_, spec_.group, bands, heads, testClicked), 1);
+    tables->addWidget(makeRelayTable(content, model_, spec_.group, bands, heads, testClicked), 1);
   }
-  outer->addLayout(tables);
+  body->addLayout(tables, 1);
 
   auto* noteRow = new QHBoxLayout;
-  noteRow->addWidget(makeRelayNote(this, window::kNoteLabel), 1);
+  noteRow->addWidget(makeRelayNote(content, window::kNoteLabel), 1);
   noteRow->addStretch(1);
-  outer->addLayout(noteRow);
-  outer->addStretch(1);
+  body->addLayout(noteRow);
 
-  auto* buttons = new QHBoxLayout;
+  auto* buttonRow = new QWidget(this);
+  auto* buttons = new QHBoxLayout(buttonRow);
+  buttons->setContentsMargins(16, 6, 16, 12);
   buttons->setSpacing(30);
-  returnButton_ = makeButton(this, window::kReturnButton, window::kReturnCaption);
-  QPushButton* read = makeButton(this, window::kReadButton, kReadButtonCaption);
-  QPushButton* write = makeButton(this, window::kWriteButton, window::kWriteCaption);
+  returnButton_ = makeButton(buttonRow, window::kReturnButton, window::kReturnCaption);
+  QPushButton* read = makeButton(buttonRow, window::kReadButton, kReadButtonCaption);
+  QPushButton* write = makeButton(buttonRow, window::kWriteButton, window::kWriteCaption);
   buttons->addStretch(1);
   for (QPushButton* button : {returnButton_, read, write}) {
     button->setMinimumSize(twipsToPixels(QSize(1695, 495), this));
     buttons->addWidget(button);
   }
   buttons->addStretch(1);
-  outer->addLayout(buttons);
+
+  const QSize client = twipsToPixels(QSize(window::kClientWidthTwips, spec_.clientHeightTwips), this);
+  const QSize designed = QSize(client.width(), client.height() - buttonRow->sizeHint().height())
+                             .expandedTo(content->minimumSizeHint());
+  content->setMaximumSize(designed);
+  buttonRow->setMaximumWidth(designed.width());
+  QScrollArea* scroll = makeContentScroll(this, content, Sideways::Scrolls);
+  scroll->setMaximumSize(designed);
+
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(scroll, 0, 0);
+  outer->addWidget(buttonRow, 1, 0);
+  outer->setRowStretch(2, 1);
+  outer->setColumnStretch(1, 1);
 
   connect(returnButton_, &QPushButton::clicked, this, &RelayCommandWindow::returnClicked);
   connect(read, &QPushButton::clicked, this, [this, read] { runRelayPageRead(ctx_, spec_.group, read); });
@@ -66,7 +90,7 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   // then the rest in reading order.
   setReadingTabOrder(this, {returnButton_, read, write});
 
-  resize(twipsToPixels(QSize(window::kClientWidthTwips, spec_.clientHeightTwips), this).expandedTo(sizeHint()));
+  resize(client);
 }
 
 void RelayCommandWindow::showEvent(QShowEvent* event) {

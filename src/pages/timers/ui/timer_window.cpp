@@ -1,5 +1,6 @@
 #include "pages/timers/ui/timer_window.h"
 
+#include "app/shell/content_scroll.h"
 #include "app/shell/page_kit.h"
 #include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::timers {
@@ -27,26 +29,27 @@ QLabel* makeTimeNote(QWidget* parent, const QString& name, const QString& text) 
 
 RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), spec_(*relayTimerWindowSpec(group)), model_(model), ctx_(ctx) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(twipsToPixelsX(480, this), twipsToPixelsY(400, this), twipsToPixelsX(480, this), 12);
-  outer->setSpacing(10);
-
-  // Row r: its label, then Text1(r), 480 twips apart.
-  auto* rows = new QGridLayout;
+  const int side = twipsToPixelsX(480, this);
+  // The sixteen rows scroll where the window is too low for them; the note
+  // and the buttons under them stay in view.
+  auto* content = new QWidget(this);
+  auto* rows = new QGridLayout(content);
+  rows->setContentsMargins(side, twipsToPixelsY(240, this), side, 0);
   rows->setHorizontalSpacing(8);
-  rows->setVerticalSpacing(twipsToPixelsY(480 - 270, this));
+  rows->setVerticalSpacing(twipsToPixelsY(105, this));
+  // Row r: its label, then Text1(r); the rows share the height evenly.
   for (int r = 0; r < kListsPerGroup; ++r) {
-    QLineEdit* box = makeLineEdit(this, timeListControl(spec_.group, r), &model_);
+    QLineEdit* box = makeLineEdit(content, timeListControl(spec_.group, r), &model_);
     box->setMinimumWidth(twipsToPixelsX(6000, this));
-    rows->addWidget(makeCaption(this, timeListCaption(spec_.group, r), box, window::rowLabel(r)), r, 0);
+    rows->addWidget(makeCaption(content, timeListCaption(spec_.group, r), box, window::rowLabel(r)), r, 0);
     rows->addWidget(box, r, 1);
+    rows->setRowStretch(r, 1);
   }
   rows->setColumnStretch(1, 1);
-  outer->addLayout(rows);
-  outer->addStretch(1);
 
   // The note at the bottom left, the buttons to its right.
   auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(side, 6, side, 10);
   bottom->setSpacing(twipsToPixelsX(240, this));
   QLabel* note = makeTimeNote(this, window::kNoteLabel, window::kNote);
   note->setMinimumWidth(twipsToPixelsX(5475, this));
@@ -57,6 +60,11 @@ RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx
   back->setMinimumSize(twipsToPixels(QSize(1455, 495), this));
   for (QPushButton* button : {read, write}) button->setMinimumSize(twipsToPixels(QSize(1575, 495), this));
   for (QPushButton* button : {back, read, write}) bottom->addWidget(button, 0, Qt::AlignBottom);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
   outer->addLayout(bottom);
 
   // The return button closes the window, which the registry turns into
@@ -66,7 +74,7 @@ RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx
   connect(write, &QPushButton::clicked, this, [this, write] { writeTimerPage(ctx_, spec_.group, model_, write); });
   setReadingTabOrder(this);
 
-  resize(twipsToPixels(QSize(spec_.clientWidthTwips, spec_.clientHeightTwips), this).expandedTo(sizeHint()));
+  resize(twipsToPixels(QSize(spec_.clientWidthTwips, spec_.clientHeightTwips), this));
 }
 
 void RelayTimerWindowDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {

@@ -86,8 +86,8 @@ QFrame* creationArea(QWidget* parent, FieldModel& m) {
   area->setStyleSheet(QStringLiteral("QFrame#CreationArea { border: 1px solid rgb(128, 128, 128); }"));
   area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(area);
-  layout->setContentsMargins(14, 10, 14, 10);
-  layout->setSpacing(8);
+  layout->setContentsMargins(14, 8, 14, 8);
+  layout->setSpacing(6);
 
   QLabel* heading = makeCaption(area, QStringLiteral("创建空调遥控指令，并学习空调红外遥控器："), nullptr,
                                 QStringLiteral("Label48(15)"));
@@ -124,7 +124,7 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   QVBoxLayout* outer = pageLayout(frame);
   auto* g = new QGridLayout;
   g->setHorizontalSpacing(12);
-  g->setVerticalSpacing(8);
+  g->setVerticalSpacing(4);
 
   // Left: the learned commands.
   QPlainTextEdit* list = makeMultiLine(frame, ac::kLearnedList, &m);
@@ -143,7 +143,7 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   g->addWidget(creationArea(frame, m), 1, 1, 1, 2);
   QPlainTextEdit* log = makeMultiLine(frame, ac::kSendLog, &m);
   log->setFixedWidth(213);
-  log->setMinimumHeight(227);
+  log->setMinimumHeight(200);
   g->addWidget(log, 1, 3);
 
   // Lower: the list's two buttons (which do nothing), the measurement

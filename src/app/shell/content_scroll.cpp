@@ -1,0 +1,48 @@
+#include "app/shell/content_scroll.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace rtu {
+namespace {
+
+class ContentScroll : public QScrollArea {
+ public:
+  ContentScroll(QWidget* parent, Sideways sideways) : QScrollArea(parent), sideways_(sideways) {}
+
+  // A scroll area asks for no more than 36 by 24 lines; this one asks for
+  // its content's room, so that the page or window it stands in is laid out
+  // as if the content stood there itself: the room the content asks for, or
+  // its largest size where it has one.
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    QSize size = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize largest = content->maximumSize();
+    if (largest.width() < QWIDGETSIZE_MAX) size.setWidth(largest.width());
+    if (largest.height() < QWIDGETSIZE_MAX) size.setHeight(largest.height());
+    if (sideways_ == Sideways::Widens) size.rwidth() += verticalScrollBar()->sizeHint().width();
+    const int frame = 2 * frameWidth();
+    return size + QSize(frame, frame);
+  }
+
+ private:
+  Sideways sideways_;
+};
+
+}  // namespace
+
+QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sideways) {
+  auto* scroll = new ContentScroll(parent, sideways);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  if (sideways == Sideways::Widens) {
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+  }
+  return scroll;
+}
+
+}  // namespace rtu
