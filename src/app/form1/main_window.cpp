@@ -2,6 +2,7 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/shell/page_kit.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -254,8 +255,7 @@ void MainWindow::wirePage(QWidget* page) {
 void MainWindow::refreshUnitIdList() {
   if (!unitIdBox_) return;
   const QSignalBlocker block(unitIdBox_);
-  unitIdBox_->clear();
-  unitIdBox_->addItems(ctx_.unitIds.entries());
+  setHistoryEntries(unitIdBox_, ctx_.unitIds.entries());
   unitIdBox_->setEditText(ctx_.main.text(kUnitId));
 }
 
