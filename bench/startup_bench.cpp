@@ -6,6 +6,16 @@
 //   - StartUpInChildProcesses: both started as child processes of this
 //     executable, in turn, timed from the exec to the first paint, with the
 //     peak memory (getrusage) of each at that moment; medians and ratios;
+//   - StartUpWithRememberedIds: the start-up with 10,000 unit IDs in the
+//     history beside the start-up with 10, in turn; both times and their
+//     ratio;
+//   - FirstVisitBesideLaterVisit/<tab>: after the start-up, the page of one
+//     tab shown by its tab and painted for the first time (it is built then)
+//     beside the same page shown again after the first page; both times and
+//     their ratio;
+//   - EveryPageVisitedInChildProcesses: the program started as a child
+//     process, every page shown once by its tab, and the peak memory then,
+//     beside the bare window's peak after its first paint; medians and ratio;
 // and the parts of the program's start-up: the window's construction, the
 // load of the stored fields, a reload into the bound widgets, and every
 // page shown once after the start.
@@ -17,8 +27,10 @@
 #include "app/link/messages.h"
 #include "app/program_pages.h"
 #include "store/main_window_fields.h"
+#include "store/unit_ids.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -36,6 +48,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,8 +65,8 @@ struct Program {
   std::unique_ptr<rtu::InstalledLink> link;
   std::unique_ptr<rtu::MainWindow> form1;
 
-  Program() {
-    ctx = std::make_unique<rtu::AppContext>();
+  explicit Program(const QString& folder = rtu::FieldStore::defaultFolder()) {
+    ctx = std::make_unique<rtu::AppContext>(folder);
     ctx->quit = [] {};
     rtu::registerProgramPages(*ctx);
     link = std::make_unique<rtu::InstalledLink>(*ctx, rtu::LinkTimings{600000, 600000});
@@ -108,6 +122,39 @@ void showAndPaint(QWidget& window) {
   }
 }
 
+// Paints anywhere in the application while it lives.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
+
+// Selects tab `tab` as a click does and returns once the window has
+// painted the page it shows.
+void visitTab(rtu::MainWindow& window, int tab) {
+  PaintWatch watch;
+  window.tabStrip()->setCurrentIndex(tab);
+  QElapsedTimer guard;
+  guard.start();
+  while (!watch.painted && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  if (!watch.painted) {
+    std::fprintf(stderr, "tab %d was never painted\n", tab);
+    std::abort();
+  }
+}
+
+// The tabs whose pages are built when first shown: all but the first page
+// (built at the start) and the exit tab.
+constexpr int kFirstLaterPageTab = 1;
+constexpr int kLastPageTab = 9;
+
 // A store folder as a second start finds it (every file present), under
 // RTU_SET_ROOT, which child processes inherit; and the size the program's
 // window takes, which the bare window takes too.
@@ -123,38 +170,103 @@ QSize prepareFolder() {
 
 double msSince(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-// Both windows built, shown and painted once, in turn, each destroyed
-// before the other is made; their destruction is not counted.
-void StartUpBesideBareWindow(benchmark::State& state) {
-  const QSize size = prepareFolder();
-  double bareMs = 0;
-  double mainMs = 0;
+// Runs `once` per iteration, which returns two times in milliseconds, a
+// baseline's and what is set beside it; reports their means as
+// "<baseline>_ms" and "<beside>_ms", and the ratio beside / baseline.
+template <typename Once>
+void besideEachOther(benchmark::State& state, const std::string& baseline, const std::string& beside, Once once) {
+  double baselineMs = 0;
+  double besideMs = 0;
   for (auto _ : state) {
-    QElapsedTimer t;
-    double bareOnce = 0;
-    double mainOnce = 0;
-    {
-      t.start();
-      auto bare = makeBareWindow(size);
-      showAndPaint(*bare);
-      bareOnce = msSince(t);
-    }
-    {
-      t.start();
-      Program program;
-      showAndPaint(*program.form1);
-      mainOnce = msSince(t);
-    }
-    bareMs += bareOnce;
-    mainMs += mainOnce;
-    state.SetIterationTime((bareOnce + mainOnce) / 1e3);
+    const auto [first, second] = once();
+    baselineMs += first;
+    besideMs += second;
+    state.SetIterationTime((first + second) / 1e3);
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["bare_ms"] = bareMs / n;
-  state.counters["main_ms"] = mainMs / n;
-  state.counters["ratio"] = mainMs / bareMs;
+  state.counters[baseline + "_ms"] = baselineMs / n;
+  state.counters[beside + "_ms"] = besideMs / n;
+  state.counters["ratio"] = besideMs / baselineMs;
+}
+
+// The milliseconds to build, show and paint a window; its destruction is
+// not counted.
+double bareStartMs(QSize size) {
+  QElapsedTimer t;
+  t.start();
+  auto bare = makeBareWindow(size);
+  showAndPaint(*bare);
+  return msSince(t);
+}
+
+double programStartMs(const QString& folder = rtu::FieldStore::defaultFolder()) {
+  QElapsedTimer t;
+  t.start();
+  Program program(folder);
+  showAndPaint(*program.form1);
+  return msSince(t);
+}
+
+// Both windows built, shown and painted once, in turn, each destroyed
+// before the other is made.
+void StartUpBesideBareWindow(benchmark::State& state) {
+  const QSize size = prepareFolder();
+  besideEachOther(state, "bare", "main", [size] { return std::pair(bareStartMs(size), programStartMs()); });
 }
 BENCHMARK(StartUpBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A copy of the full store folder whose unit-ID history holds `count` IDs
+// of eleven digits.
+QString folderWithHistory(int count) {
+  static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+  const QString source = rtu::FieldStore::defaultFolder();
+  auto& dir = dirs.emplace_back(std::make_unique<QTemporaryDir>());
+  const QString folder = QDir(dir->path()).filePath(QStringLiteral("RTU SET"));
+  QDir().mkpath(folder);
+  for (const QString& name : QDir(source).entryList(QDir::Files))
+    QFile::copy(QDir(source).filePath(name), QDir(folder).filePath(name));
+  QFile history(QDir(folder).filePath(rtu::kUnitIdHistoryFile));
+  if (!history.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+  for (int i = 0; i < count; ++i) history.write(QByteArray::number(13900000000LL + 7919LL * i) + "\r\n");
+  return folder;
+}
+
+// The start-up with a history of 10 unit IDs and with one of 10,000, in turn.
+void StartUpWithRememberedIds(benchmark::State& state) {
+  prepareFolder();
+  static const QString few = folderWithHistory(10);
+  static const QString many = folderWithHistory(10000);
+  besideEachOther(state, "ids10", "ids10000", [] { return std::pair(programStartMs(few), programStartMs(many)); });
+}
+BENCHMARK(StartUpWithRememberedIds)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The milliseconds from selecting tab `tab` to the paint of its page.
+double visitMs(rtu::MainWindow& window, int tab) {
+  QElapsedTimer t;
+  t.start();
+  visitTab(window, tab);
+  return msSince(t);
+}
+
+// Arg: the tab. Each iteration starts the program (not counted), shows the
+// tab's page for the first time, shows the first page (not counted), then
+// the tab's page again.
+void FirstVisitBesideLaterVisit(benchmark::State& state) {
+  prepareFolder();
+  const int tab = static_cast<int>(state.range(0));
+  state.SetLabel(rtu::MainWindow::tabCaptions().value(tab).trimmed().toStdString());
+  besideEachOther(state, "later", "first", [tab] {
+    Program program;
+    showAndPaint(*program.form1);
+    const double first = visitMs(*program.form1, tab);
+    visitTab(*program.form1, 0);
+    return std::pair(visitMs(*program.form1, tab), first);
+  });
+}
+BENCHMARK(FirstVisitBesideLaterVisit)
+    ->DenseRange(kFirstLaterPageTab, kLastPageTab)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- children
 
@@ -182,12 +294,15 @@ long peakResidentKiB() {
 
 // A child's start-up: `build` makes the window once the application exists;
 // prints the nanoseconds from the parent's --t0-ns (taken just before the
-// exec) to the first paint, and the peak resident memory in KiB so far.
-int childStartUp(int argc, char** argv, const std::function<QWidget*(QApplication&)>& build) {
+// exec) to the first paint, or to the end of `afterPaint` when given, and
+// the peak resident memory in KiB so far.
+int childStartUp(int argc, char** argv, const std::function<QWidget*(QApplication&)>& build,
+                 const std::function<void(QWidget&)>& afterPaint = {}) {
   const std::int64_t t0 = std::atoll(argument(argc, argv, "t0-ns").c_str());
   QApplication app(argc, argv);
   QWidget* window = build(app);
   showAndPaint(*window);
+  if (afterPaint) afterPaint(*window);
   const std::int64_t elapsed = monotonicNs() - t0;
   std::printf("%lld %ld\n", static_cast<long long>(elapsed), peakResidentKiB());
   std::fflush(stdout);
@@ -200,12 +315,21 @@ const rtu::bench::ChildProgram kBareChild("bare", [](int argc, char** argv) {
   return childStartUp(argc, argv, [size](QApplication&) { return makeBareWindow(size).release(); });
 });
 
-// As main() starts the program.
+// The program as main() starts it.
+QWidget* startProgram(QApplication& app) {
+  rtu::installChineseTranslation(app);
+  QApplication::setQuitOnLastWindowClosed(false);
+  return (new Program)->form1.get();  // kept until the child ends
+}
+
 const rtu::bench::ChildProgram kMainChild("main", [](int argc, char** argv) {
-  return childStartUp(argc, argv, [](QApplication& app) -> QWidget* {
-    rtu::installChineseTranslation(app);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return (new Program)->form1.get();  // kept until the child ends
+  return childStartUp(argc, argv, startProgram);
+});
+
+// The program, then every page shown once by its tab.
+const rtu::bench::ChildProgram kEveryPageChild("every-page", [](int argc, char** argv) {
+  return childStartUp(argc, argv, startProgram, [](QWidget& window) {
+    for (int tab = kFirstLaterPageTab; tab <= kLastPageTab; ++tab) visitTab(static_cast<rtu::MainWindow&>(window), tab);
   });
 });
 
@@ -233,38 +357,54 @@ ChildResult runChild(const char* name, QSize size) {
   return {fields[0].toDouble() / 1e6, fields[1].toDouble()};
 }
 
-double median(std::vector<double> values) {
+// The median of one measure of the children's results.
+double median(const std::vector<ChildResult>& results, double ChildResult::*measure) {
+  std::vector<double> values;
+  for (const ChildResult& r : results) values.push_back(r.*measure);
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Arg: the pairs of starts; the bare window first in one pair, second in
-// the next.
-void StartUpInChildProcesses(benchmark::State& state) {
+// Arg: the pairs of starts of the bare window's child and child `other`;
+// the bare window first in one pair, second in the next. Their results,
+// the bare window's first.
+std::pair<std::vector<ChildResult>, std::vector<ChildResult>> childPairs(benchmark::State& state, const char* other) {
   const QSize size = prepareFolder();
-  std::vector<double> bareMs, mainMs, barePeak, mainPeak;
+  std::vector<ChildResult> bare, others;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
     for (int pair = 0; pair < state.range(0); ++pair) {
       for (int k = 0; k < 2; ++k) {
-        const bool bare = (pair + k) % 2 == 0;
-        const ChildResult r = runChild(bare ? "bare" : "main", size);
-        (bare ? bareMs : mainMs).push_back(r.ms);
-        (bare ? barePeak : mainPeak).push_back(r.peakKiB);
+        const bool isBare = (pair + k) % 2 == 0;
+        (isBare ? bare : others).push_back(runChild(isBare ? "bare" : other, size));
       }
     }
     state.SetIterationTime(t.nsecsElapsed() / 1e9);
   }
-  state.counters["bare_ms"] = median(bareMs);
-  state.counters["main_ms"] = median(mainMs);
-  state.counters["ratio"] = median(mainMs) / median(bareMs);
-  state.counters["bare_peak_MiB"] = median(barePeak) / 1024;
-  state.counters["main_peak_MiB"] = median(mainPeak) / 1024;
-  state.counters["peak_ratio"] = median(mainPeak) / median(barePeak);
+  return {bare, others};
+}
+
+void StartUpInChildProcesses(benchmark::State& state) {
+  const auto [bare, main] = childPairs(state, "main");
+  state.counters["bare_ms"] = median(bare, &ChildResult::ms);
+  state.counters["main_ms"] = median(main, &ChildResult::ms);
+  state.counters["ratio"] = median(main, &ChildResult::ms) / median(bare, &ChildResult::ms);
+  state.counters["bare_peak_MiB"] = median(bare, &ChildResult::peakKiB) / 1024;
+  state.counters["main_peak_MiB"] = median(main, &ChildResult::peakKiB) / 1024;
+  state.counters["peak_ratio"] = median(main, &ChildResult::peakKiB) / median(bare, &ChildResult::peakKiB);
 }
 BENCHMARK(StartUpInChildProcesses)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's child shows every page once before it measures.
+void EveryPageVisitedInChildProcesses(benchmark::State& state) {
+  const auto [bare, pages] = childPairs(state, "every-page");
+  state.counters["bare_peak_MiB"] = median(bare, &ChildResult::peakKiB) / 1024;
+  state.counters["pages_peak_MiB"] = median(pages, &ChildResult::peakKiB) / 1024;
+  state.counters["peak_ratio"] = median(pages, &ChildResult::peakKiB) / median(bare, &ChildResult::peakKiB);
+}
+BENCHMARK(EveryPageVisitedInChildProcesses)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ parts
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -125,6 +126,10 @@ std::string toGb18030(const QString& text) {
 }
 
 std::optional<QString> fromGb18030(const std::string& bytes) {
+  // A byte below 0x80 is the ASCII character in GB18030; a text of such
+  // bytes alone (most stored files, a long unit-ID history) is read as it is.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   const auto utf8 = converter(FromGb18030).convert(bytes.data(), bytes.size());
   if (!utf8) return std::nullopt;
   return QString::fromStdString(*utf8);

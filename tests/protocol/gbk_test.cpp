@@ -47,5 +47,11 @@ TEST(Gb18030, RoundTripsEveryPlane) {
   EXPECT_EQ(fromGb18030(""), QString(""));
 }
 
+TEST(Gb18030, AsciiBytesAreTheirCharactersControlsAndNulIncluded) {
+  const std::string bytes("139\r\n\0\x7F,\"", 9);
+  EXPECT_EQ(fromGb18030(bytes), QString::fromLatin1(bytes.data(), 9));
+  EXPECT_EQ(fromGb18030(std::string("ID \xC4\xE3\r\n")), QStringLiteral("ID 你\r\n"));
+}
+
 }  // namespace
 }  // namespace rtu

@@ -86,7 +86,7 @@ void connectionPage(QWidget* frame, AppContext& ctx) {
   QGridLayout* g = p.grid();
   FieldModel* m = p.model();
 
-  auto* unitId = makeComboBox(frame, QStringLiteral("Combo1"), {}, m);
+  auto* unitId = makeHistoryComboBox(frame, QStringLiteral("Combo1"), m);
   unitId->setMinimumWidth(260);
   g->addWidget(makeCaption(frame, u8("设备ID号码："), unitId), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
   g->addWidget(unitId, 0, 1);

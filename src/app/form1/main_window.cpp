@@ -2,6 +2,7 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/shell/page_kit.h"
 #include "app/shell/tab_order.h"
 #include "app/shell/twips.h"
 #include "store/unit_ids.h"
@@ -314,8 +315,7 @@ void MainWindow::wirePage(QWidget* page) {
 void MainWindow::refreshUnitIdList() {
   if (!unitIdBox_) return;
   const QSignalBlocker block(unitIdBox_);
-  unitIdBox_->clear();
-  unitIdBox_->addItems(ctx_.unitIds.entries());
+  setHistoryEntries(unitIdBox_, ctx_.unitIds.entries());
   unitIdBox_->setEditText(ctx_.main.text(kUnitId));
 }
 

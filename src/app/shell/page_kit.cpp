@@ -4,14 +4,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -71,6 +79,132 @@ class StatusLineLabel : public QLabel {
   }
 };
 
+// The editable combo box of the pages, close to a line edit in what it
+// costs to make and to show:
+//
+// - No completer: the one QComboBox gives its line edit completes inline
+//   without regard to letter case, so "24" became "24小时全天设防" and "j8"
+//   became "J8"; without one, leaving the box selects an entry only when
+//   the text equals it exactly. QComboBox::setLineEdit makes that completer
+//   only for a line edit that has none, so each line edit is given one
+//   shared stand-in for the call and loses it right after: making a
+//   completer per box cost more than the rest of the box.
+// - The drop-down list (its container, view and scroll buttons) is made by
+//   QComboBox when it is first needed; setEditable would make it at once.
+// - Its size: what QComboBox computes, but each entry text is measured once
+//   per font for all boxes, not by every box on every layout.
+class PageComboBox : public QComboBox {
+ public:
+  enum class Width { Entries, Layout };
+
+  PageComboBox(QWidget* parent, Width width) : QComboBox(parent), width_(width) {
+    auto* edit = new QLineEdit;
+    edit->setPalette(palette());
+    edit->setCompleter(standInCompleter());
+    setLineEdit(edit);
+    edit->setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Keyboard and click, not the wheel: a wheel turned over the box must
+    // not give it the focus (and then its next entry).
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+  // From now on the entries are measured again whenever the list changes;
+  // called once the box has its model.
+  void followEntries() {
+    QAbstractItemModel* m = model();
+    const auto again = [this] { remeasure(); };
+    connect(m, &QAbstractItemModel::rowsInserted, this, again);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(m, &QAbstractItemModel::dataChanged, this, again);
+    connect(m, &QAbstractItemModel::modelReset, this, again);
+    connect(m, &QAbstractItemModel::layoutChanged, this, again);
+  }
+
+  QSize sizeHint() const override {
+    if (!measurable()) return QComboBox::sizeHint();
+    if (!sizeHint_.isValid()) sizeHint_ = measure(false);
+    return sizeHint_;
+  }
+
+  QSize minimumSizeHint() const override {
+    if (!measurable()) return QComboBox::minimumSizeHint();
+    if (!minimumSizeHint_.isValid()) minimumSizeHint_ = measure(true);
+    return minimumSizeHint_;
+  }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (!hasFocus()) {
+      event->ignore();  // for the widgets the box sits in
+      return;
+    }
+    QComboBox::wheelEvent(event);
+  }
+
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+      sizeHint_ = QSize();
+      minimumSizeHint_ = QSize();
+    }
+    QComboBox::changeEvent(event);
+  }
+
+ private:
+  static QCompleter* standInCompleter() {
+    static QPointer<QCompleter> standIn;
+    if (!standIn) standIn = new QCompleter(QCoreApplication::instance());
+    return standIn;
+  }
+
+  // The policy that sizes a box by a number of characters and an icon is
+  // left to QComboBox.
+  bool measurable() const { return sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon; }
+
+  void remeasure() {
+    sizeHint_ = QSize();
+    minimumSizeHint_ = QSize();
+    updateGeometry();
+  }
+
+  // As QComboBox sizes a box of texts: the widest entry (seven "x" when
+  // there is none), at least minimumContentsLength() "X" (the minimum size
+  // counts only these when there are any), one line high, with the style's
+  // frame and button around it.
+  QSize measure(bool minimum) const {
+    const QFontMetrics fm = fontMetrics();
+    int width = 0;
+    if (!minimum || minimumContentsLength() == 0) {
+      const int n = width_ == Width::Entries ? count() : 0;
+      if (n == 0) width = 7 * fm.horizontalAdvance(u'x');
+      if (n > 0) {
+        QHash<QString, int>& widths = entryWidths();
+        for (int i = 0; i < n; ++i) {
+          const QString text = itemText(i);
+          auto it = widths.constFind(text);
+          if (it == widths.constEnd()) it = widths.insert(text, fm.boundingRect(text).width());
+          width = std::max(width, *it);
+        }
+      }
+    }
+    if (minimumContentsLength() > 0) width = std::max(width, minimumContentsLength() * fm.horizontalAdvance(u'X'));
+    const int height = std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
+  }
+
+  // The widths of entry texts in this box's font, shared by all boxes.
+  QHash<QString, int>& entryWidths() const {
+    static QHash<QString, QHash<QString, int>> byFont;
+    return byFont[font().key() + u'@' + QString::number(logicalDpiY())];
+  }
+
+  Width width_;
+  mutable QSize sizeHint_;
+  mutable QSize minimumSizeHint_;
+};
+
 template <typename W>
 W* named(W* widget, const QString& name, FieldModel* model) {
   widget->setObjectName(name);
@@ -91,12 +225,28 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 }
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {
-  auto* combo = new QComboBox(parent);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
+  auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries);
   combo->addItems(items);
   combo->setEditText(QString());
+  combo->followEntries();
   return named(combo, name, model);
+}
+
+QComboBox* makeHistoryComboBox(QWidget* parent, const QString& name, FieldModel* model) {
+  auto* combo = new PageComboBox(parent, PageComboBox::Width::Layout);
+  // A list of texts that a new list replaces at once, without an item per entry.
+  combo->setModel(new QStringListModel(combo));
+  combo->setEditText(QString());
+  return named(combo, name, model);
+}
+
+void setHistoryEntries(QComboBox* box, const QStringList& entries) {
+  if (auto* list = qobject_cast<QStringListModel*>(box->model())) {
+    list->setStringList(entries);
+    return;
+  }
+  box->clear();
+  box->addItems(entries);
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, FieldModel* model) {

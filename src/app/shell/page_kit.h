@@ -24,8 +24,21 @@ namespace rtu {
 
 QLineEdit* makeLineEdit(QWidget* parent, const QString& name, FieldModel* model);
 QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* model);
-// An editable combo box with its list; typing never adds to the list.
+// An editable combo box with its list. Its text stays as typed: nothing
+// completes it, changes its letter case or adds it to the list. Choosing an
+// entry (from the list, with Up or Down) sets the text to the entry. The
+// mouse wheel changes the entry only while the box has the keyboard focus;
+// otherwise it goes to what the box sits in (a page that scrolls). The box
+// is as wide as its longest entry; its drop-down list is made when it is
+// first needed.
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
+// The same for a list that may be long and changes while the program runs
+// (the unit-ID history): the box takes its width from the layout, not from
+// its entries, and setHistoryEntries replaces its list.
+QComboBox* makeHistoryComboBox(QWidget* parent, const QString& name, FieldModel* model);
+// Replaces the list of a box made by makeHistoryComboBox; its text is then
+// the first entry (the caller sets the text it wants).
+void setHistoryEntries(QComboBox* box, const QStringList& entries);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, FieldModel* model);
 QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption);
 // Two options of one pair, bound as a pair (see bindOptionPair).

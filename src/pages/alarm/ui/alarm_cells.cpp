@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,10 +26,15 @@ const QColor kLineColor(Qt::darkGray);
 constexpr int kMessageWidthTwips = 3405;
 constexpr int kApplianceWidthTwips = 2295;
 
-void setTextColor(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
+// The colour of the text a combo box shows. It goes to the box's editor,
+// which draws the text: the box keeps the common palette, so the style
+// draws its frame and button from the pictures it keeps for every box
+// rather than anew for each coloured one.
+void setTextColor(QComboBox* box, const QColor& color) {
+  QLineEdit* editor = box->lineEdit();
+  QPalette palette = editor->palette();
   palette.setColor(QPalette::Text, color);
-  widget->setPalette(palette);
+  editor->setPalette(palette);
 }
 
 QLabel* label(QWidget* parent, const QString& text, int index, QWidget* buddy = nullptr) {
@@ -36,9 +42,7 @@ QLabel* label(QWidget* parent, const QString& text, int index, QWidget* buddy = 
 }
 
 QComboBox* combo(QWidget* parent, const QString& name, const CodeTable& table, FieldModel& model) {
-  QComboBox* box = makeComboBox(parent, name, table.entries(), &model);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return box;
+  return makeComboBox(parent, name, table.entries(), &model);
 }
 
 // A multi-line box two text lines high that wraps its lines; Enter puts a

@@ -17,6 +17,7 @@
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
+#include "support/user_input.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -166,6 +168,70 @@ TEST_F(AlarmOperationTest, WhatTheUserTypesGoesOutCutToItsSlotAndIsSavedWhole) {
   EXPECT_EQ(storedWhole("Option10(4).cck"), "True");
 }
 
+// A text typed into a code box of the main page (group 1) or of the window
+// of group 5, the byte its record then carries and the file that keeps it.
+struct TypedCode {
+  int group;
+  const char* box;
+  const char* typed;
+  int record;  // k
+  int offset;  // within the record
+  std::uint8_t sent;
+  const char* file;
+};
+
+const TypedCode kTypedCodes[] = {
+    {1, "Combo5(0)", "24", 0, 1, 0xFF, "Combo5(0).cck"},  // the start of "24小时全天设防"
+    {1, "Combo5(1)", "关闭第八路继电器j8", 1, 1, 0xFF, "Combo5(1).cck"},  // "J8" with a small "j"
+    {1, "Combo6(2)", "第2组", 2, 2, 0xFF, "Combo6(2).cck"},
+    {1, "Combo13(3)", "只发", 3, 4, 0xFF, "Combo13(3).cck"},
+    {1, "Combo4(8)", "上", 0, 3, 0x00, "Combo4(8).cck"},  // the start of "上升沿"; default 0x00
+    {1, "Combo5(4)", "关闭第一路继电器J1", 4, 1, 0xFE, "Combo5(4).cck"},  // an entry typed whole
+    {5, "Combo1(0)", "关闭第一路继电器j1", 0, 1, 0xFF, "Form28_Combo1(0).cck"},
+    {5, "Combo3(2)", "短信", 2, 4, 0xFF, "Form28_Combo3(2).cck"},
+};
+
+TEST_F(AlarmOperationTest, ACodeTypedInAnotherFormThanTheListsGoesOutAsNotInTheListAndIsStoredAsTyped) {
+  form1->navigate(QStringLiteral("Frame17"));
+  for (const TypedCode& c : kTypedCodes) {
+    SCOPED_TRACE(c.box + std::string(" ") + c.typed);
+    QWidget* w = c.group == 1 ? page() : openWindow(c.group);
+    ASSERT_NE(w, nullptr);
+    const QString typed = QString::fromUtf8(c.typed);
+    QComboBox* box = widget<QComboBox>(w, c.box);
+    ASSERT_TRUE(rtu::test::typeInto(box, typed));
+    EXPECT_EQ(box->currentText(), typed);
+
+    prepare(Outcome::Accepted);
+    button(w, c.group == 1 ? "Command7" : "Command3")->click();
+    const auto frame = sentCommand(Outcome::Accepted);
+    ASSERT_TRUE(frame);
+    const int idBytes = 5;  // 123456789
+    const std::size_t at = static_cast<std::size_t>(idBytes + 10 + c.record * kRecordSize + c.offset);
+    EXPECT_EQ(frame->at(at), c.sent);
+    EXPECT_EQ(storedWhole(c.file), typed);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !runner->waitWindow().isVisible(); }, 2000));
+    clearTraffic();
+  }
+}
+
+TEST_F(AlarmOperationTest, AUnitIdTypedAsTheStartOfARememberedOneAddressesThePairingAsTyped) {
+  useUnitId("13912345678");
+  form1->navigate(QStringLiteral("Frame1"));
+  QComboBox* unitId = widget<QComboBox>(form1->frame(QStringLiteral("Frame1")), "Combo1");
+  ASSERT_TRUE(unitId->findText("13912345678") >= 0);
+  ASSERT_TRUE(rtu::test::typeInto(unitId, "139123"));
+  EXPECT_EQ(unitId->currentText(), "139123");
+  EXPECT_EQ(ctx->main.text(QLatin1String(link::kUnitId)), "139123");
+
+  form1->navigate(QStringLiteral("Frame17"));
+  const PairingButton& pair = alarmMainPage().inputs[0].pair;
+  prepare(Outcome::Accepted);
+  button(page(), pair.control)->click();
+  EXPECT_EQ(commandsHex(), QStringList{hexOf(*buildSensorPairingFrame("139123", pair.code))});
+  EXPECT_EQ(commandsHex().value(0).left(12), "73 13 91 23 ") << "the packed ID of 139123";
+}
+
 TEST_F(AlarmOperationTest, TheMainPageReadFillsThePageAndSavesNothing) {
   // The unit's page: input 1 on relay 1, the second group of numbers, the
   // rising edge, messages only and a message of two lines; input 2 with
@@ -279,8 +345,9 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_EQ(button(w, "Command19")->text(), "删除无线传感器");
   EXPECT_NE(widget<QWidget>(w, "Line13(3)"), nullptr);
   EXPECT_NE(widget<QWidget>(w, "Line14(3)"), nullptr);
-  EXPECT_EQ(widget<QComboBox>(w, "Combo1(0)")->palette().color(QPalette::Text), QColor(192, 0, 0));
-  EXPECT_EQ(widget<QComboBox>(w, "Combo2(0)")->palette().color(QPalette::Text), QColor(0, 0, 192));
+  // The colour of the text each box's editor shows.
+  EXPECT_EQ(widget<QComboBox>(w, "Combo1(0)")->lineEdit()->palette().color(QPalette::Text), QColor(192, 0, 0));
+  EXPECT_EQ(widget<QComboBox>(w, "Combo2(0)")->lineEdit()->palette().color(QPalette::Text), QColor(0, 0, 192));
   for (const FieldSpec& field : windowSpec.loadFields) EXPECT_TRUE(ctx->store.exists(field.fileName)) << field.fileName.toStdString();
   EXPECT_EQ(storedWhole("Form25_Text1(0).cck"), "09路报警传感器报警，请查看！");
   // New files take the write's spelling.

@@ -6,6 +6,7 @@
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
+#include "pages/analog/analog_encodings.h"
 #include "pages/analog/analog_frames.h"
 #include "pages/analog/analog_operations.h"
 #include "pages/analog/analog_page.h"
@@ -14,6 +15,7 @@
 #include "protocol/transaction/command_transaction.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
+#include "support/user_input.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -147,6 +151,42 @@ struct WriteCase {
   const char* badBox;  // a box given a text the page refuses, or null
   QString badText;
 };
+
+TEST_F(AnalogUiTest, TheWheelOverAModeBoxScrollsThePageAndChangesTheBoxOnlyWhileItHasTheFocus) {
+  form1->resize(form1->width(), 480);  // the channels scroll
+  form1->navigate(kFrame);
+  const QString u1 = channelControls(kLChannels).mode;
+  auto* box = widget<QComboBox>(page(), u1);
+  QScrollArea* area = nullptr;
+  for (QWidget* w = box->parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QScrollArea*>(w);
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  QCoreApplication::processEvents();
+  ASSERT_GT(bar->maximum(), 0);
+  ctx->main.setText(u1, kAlarmAndControlMode);
+
+  // The pointer rests on the box, which has no focus: the page scrolls.
+  area->ensureWidgetVisible(box);
+  const int shownAt = bar->value();
+  const int notch = shownAt < bar->maximum() ? -1 : 1;  // towards the end the page has room for
+  ASSERT_FALSE(box->hasFocus());
+  test::turnWheel(box, notch);
+  EXPECT_EQ(box->currentText(), kAlarmAndControlMode);
+  EXPECT_EQ(ctx->main.text(u1), kAlarmAndControlMode);
+  EXPECT_FALSE(box->hasFocus()) << "the wheel gives no focus";
+  EXPECT_NE(bar->value(), shownAt) << "the page scrolls";
+
+  // Focused (a click, Tab), the wheel moves to the next entry.
+  area->ensureWidgetVisible(box);
+  form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+  box->setFocus(Qt::TabFocusReason);
+  const int focusedAt = bar->value();
+  test::turnWheel(box, -1);
+  EXPECT_EQ(box->currentText(), kControlOnlyMode);
+  EXPECT_EQ(ctx->main.text(u1), kControlOnlyMode);
+  EXPECT_EQ(bar->value(), focusedAt);
+}
 
 TEST_F(AnalogUiTest, TheWriteSendsTwoFramesAndSavesThePageOnEveryOutcome) {
   const QString returned = QStringLiteral("指令被退回");
