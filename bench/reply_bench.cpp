@@ -166,7 +166,7 @@ BENCHMARK(UnitTextAfter)
     ->Args({10, 150})
     ->Args({1000, 150})
     ->Iterations(640)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
