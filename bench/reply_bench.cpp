@@ -2,8 +2,10 @@
 // main window (shown, with the pages the program registers):
 //   - an alarm-content reply of group 1, its page hidden or shown; two
 //     replies in turn, so that every field changes every time;
-//   - unit texts after 10 and after 10,000 earlier ones, the page with the
-//     send log shown: a text must cost the same however many came before.
+//   - unit texts after 10, 10,000 and 20,000 earlier short ones, and after
+//     10 and 1,000 earlier ones of 150 characters, the page with the send
+//     log shown: a text must cost the same however many came before, also
+//     once the status lines are full and every text cuts them.
 // The replies go to the data-arrival handler in batches as the socket's are
 // (ServerLink::kDatagramsPerBatch, the widgets following once per batch),
 // and pending events (layout, painting) run between two batches; all of it
@@ -136,11 +138,20 @@ void AlarmContentReply(benchmark::State& state) {
 }
 BENCHMARK(AlarmContentReply)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Arg: the unit texts that came before, with the send log's page shown.
+// Two unit texts of `length` characters (from 6), told apart by one character.
+std::vector<rtu::Bytes> unitTexts(int length) {
+  const QString filler = QStringLiteral("，请查看").repeated(length).left(length - 6);
+  return {unitText(QStringLiteral("第3路已打开") + filler), unitText(QStringLiteral("第3路已关闭") + filler)};
+}
+
+// Args: the unit texts that came before, and the length of every text, with
+// the send log's page shown. 20,000 short texts or 1,000 of 150 characters
+// fill the status lines to their bound, so that every further text cuts
+// them: it must cost what a text costs after 10 of the same length.
 void UnitTextAfter(benchmark::State& state) {
   Program program;
   program.selectTab(5);  // " 空调遥控 ": Label1(80) and the send log
-  const std::vector<rtu::Bytes> texts = {unitText(QStringLiteral("第3路已打开")), unitText(QStringLiteral("第3路已关闭"))};
+  const std::vector<rtu::Bytes> texts = unitTexts(static_cast<int>(state.range(1)));
   for (std::int64_t i = 0; i < state.range(0); ++i) program.receive(texts[i % 2], i);
   program.endBatch();
   measure(state, program, texts);
@@ -148,10 +159,14 @@ void UnitTextAfter(benchmark::State& state) {
 // A fixed number of texts, so that the log holds about as many as asked;
 // repeated on a fresh window, as a few batches are a short measure.
 BENCHMARK(UnitTextAfter)
-    ->Arg(10)
-    ->Arg(10000)
+    ->ArgNames({"before", "chars"})
+    ->Args({10, 6})
+    ->Args({10000, 6})
+    ->Args({20000, 6})
+    ->Args({10, 150})
+    ->Args({1000, 150})
     ->Iterations(640)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "store/field_model.h"
 
+#include <algorithm>
+
 namespace rtu {
 namespace {
 
@@ -11,6 +13,14 @@ qsizetype countLineBreaks(QStringView text) {
     else if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++n;
   }
   return n;
+}
+
+// The index after the last line break of `text`; 0 when it holds none. A
+// CR LF pair ends after its LF, and a CR at the end ends the text's line.
+qsizetype endOfLastBreak(QStringView text) {
+  for (qsizetype i = text.size(); i > 0; --i)
+    if (text[i - 1] == u'\n' || text[i - 1] == u'\r') return i;
+  return 0;
 }
 
 // The index after the line break that ends the line starting at `from`;
@@ -49,18 +59,23 @@ void FieldModel::appendText(const QString& name, const QString& tail, int maxLin
   if (tail.isEmpty() && !contains(name)) return;
   Entry& entry = values_[name];
   QString& text = entry.text;
-  if (entry.lineBreaks < 0) entry.lineBreaks = countLineBreaks(text);
+  if (entry.lineBreaks < 0) {
+    entry.lineBreaks = countLineBreaks(text);
+    entry.lastBreakEnd = endOfLastBreak(text);
+  }
   TextAppend change;
   change.tail = tail;
   change.joinsCrLf = text.endsWith(u'\r') && tail.startsWith(u'\n');
+  if (const qsizetype end = endOfLastBreak(tail); end > 0) entry.lastBreakEnd = text.size() + end;
   text += tail;
   entry.lineBreaks += countLineBreaks(tail) - (change.joinsCrLf ? 1 : 0);
 
-  // Whole lines from the front; the last line cut only when it alone is too long.
+  // Whole lines from the front; the last line cut only when it alone is too
+  // long, at its bound, without looking through the characters it keeps.
   qsizetype cut = 0;
   while ((maxLines > 0 && entry.lineBreaks + 1 > maxLines) || (maxChars > 0 && text.size() - cut > maxChars)) {
     bool crLf = false;
-    const qsizetype next = endOfLine(text, cut, crLf);
+    const qsizetype next = cut < entry.lastBreakEnd ? endOfLine(text, cut, crLf) : -1;
     if (next < 0) {
       cut = text.size() - maxChars;
       if (text[cut].isLowSurrogate()) ++cut;
@@ -70,6 +85,7 @@ void FieldModel::appendText(const QString& name, const QString& tail, int maxLin
     --entry.lineBreaks;
     if (crLf) ++change.droppedCrLf;
   }
+  entry.lastBreakEnd = std::max<qsizetype>(entry.lastBreakEnd - cut, 0);
   if (cut > 0) text.remove(0, cut);
   change.dropped = cut;
   if (tail.isEmpty() && cut == 0) return;

@@ -77,6 +77,7 @@ class FieldModel : public QObject {
   struct Entry {
     QString text;
     qsizetype lineBreaks = -1;  // kept by appendText; -1: not counted yet
+    qsizetype lastBreakEnd = 0;  // with lineBreaks: the index after the last break, 0 for none
   };
   std::map<QString, Entry> values_;
 };

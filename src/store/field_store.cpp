@@ -199,7 +199,13 @@ class FieldStore::Names {
 
 bool FieldStore::sameName(const QString& a, const QString& b) { return a.size() == b.size() && folded(a) == folded(b); }
 
-FieldStore::FieldStore(QString folder) : folder_(std::move(folder)), writes_(std::make_shared<StoreWrites>()) {}
+FieldStore::FieldStore(QString folder)
+    : folder_(std::move(folder)),
+      writes_(std::make_shared<StoreWrites>()),
+      removeFile_(std::make_shared<RemoveFile>(
+          [](const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0; })) {}
+
+void FieldStore::setRemoveFile(RemoveFile removeFile) { *removeFile_ = std::move(removeFile); }
 
 StoreWrites FieldStore::takeWrites() const { return std::exchange(*writes_, StoreWrites()); }
 
@@ -252,10 +258,10 @@ bool FieldStore::exists(const QString& fileName) const { return existingName(fil
 bool FieldStore::remove(const QString& fileName) const {
   const auto name = existingName(fileName);
   if (!name) return false;
-  const auto path = fsPath(QDir(folder_).filePath(*name));
+  const QString path = QDir(folder_).filePath(*name);
   std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)) || ec) return false;
-  return std::filesystem::remove(path, ec) && !ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(fsPath(path), ec)) || ec) return false;
+  return (*removeFile_)(path);
 }
 
 std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes) const {

@@ -18,6 +18,13 @@ struct StoreWrites {
   QStringList failedFiles;  // their names, in the order they failed
 };
 
+// What the deletion of every stored file came to (the reset).
+struct StoreRemovals {
+  QStringList failedFiles;    // files that could not be deleted and stay, by name
+  bool folderUnread = false;  // the folder could not be listed: files it holds may stay unnamed
+  bool complete() const { return failedFiles.isEmpty() && !folderUnread; }
+};
+
 // FieldStore: one small file per stored field in the folder "RTU SET".
 // File names are matched without regard to ASCII letter case; an existing
 // file keeps its spelling, a new one gets the spelling it is asked for.
@@ -32,7 +39,8 @@ struct StoreWrites {
 // a file that gives no value leaves its field at the default.
 //
 // Every write is counted (takeWrites); copies of a store share the count,
-// so the program can tell the user about the saves that failed.
+// so the program can tell the user about the saves that failed. Files are
+// deleted through one replaceable call that copies share as well.
 class FieldStore {
  public:
   explicit FieldStore(QString folder);
@@ -73,6 +81,12 @@ class FieldStore {
   // Deletes the field file of that name (not a folder); false when there
   // was none or it could not be deleted.
   bool remove(const QString& fileName) const;
+
+  // Deletes one entry that is not a folder, by its full path; true when it
+  // went. The store deletes through it alone; tests replace it to fail as a
+  // read-only or busy disk fails, whoever runs them.
+  using RemoveFile = std::function<bool(const QString& path)>;
+  void setRemoveFile(RemoveFile removeFile);
 
   // The spelling on disk of the entry named `fileName` without regard to
   // ASCII letter case (the exact spelling first); nullopt when none.
@@ -129,6 +143,7 @@ class FieldStore {
 
   QString folder_;
   std::shared_ptr<StoreWrites> writes_;
+  std::shared_ptr<RemoveFile> removeFile_;
 };
 
 }  // namespace rtu

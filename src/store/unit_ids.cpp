@@ -112,24 +112,29 @@ void UnitIdHistory::forgetAll() {
   entries_.clear();
 }
 
-bool deleteAllStoredFiles(const FieldStore& store) {
+StoreRemovals deleteAllStoredFiles(const FieldStore& store) {
   namespace fs = std::filesystem;
+  StoreRemovals removals;
   const fs::path folder(QFile::encodeName(store.folder()).toStdString());
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return !fs::exists(fs::symlink_status(folder, ec));
-  bool all = true;
+  if (ec) {
+    std::error_code statusError;
+    removals.folderUnread = fs::is_directory(fs::status(folder, statusError));
+    return removals;
+  }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) return false;
+    if (ec) break;
     std::error_code statusError;
     // symlink_status: a link is never followed, whatever it points to.
     if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError) continue;
     const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
     if (name.size() < 4 || !FieldStore::sameName(name.right(4), QStringLiteral(".cck"))) continue;
-    std::error_code removeError;
-    if (!fs::remove(it->path(), removeError) || removeError) all = false;
+    if (!store.remove(name)) removals.failedFiles << name;
   }
-  return !ec && all;
+  removals.folderUnread = bool(ec);
+  removals.failedFiles.sort();
+  return removals;
 }
 
 }  // namespace rtu

@@ -67,9 +67,11 @@ class UnitIdHistory {
 };
 
 // "恢复出厂设置参数", first step: deletes every regular file directly in the
-// folder whose name ends in ".cck" (any case). Follows no link, enters no
-// sub-folder, never deletes the folder. True when every such file went.
-// The main window then runs its start-up again.
-bool deleteAllStoredFiles(const FieldStore& store);
+// folder whose name ends in ".cck" (any case), through the store. Follows no
+// link, enters no sub-folder, never deletes the folder. Returns the files
+// that stay, in name order; no folder, or an entry of its name that is not a
+// folder, holds no file to delete. The main window then runs its start-up
+// again.
+StoreRemovals deleteAllStoredFiles(const FieldStore& store);
 
 }  // namespace rtu

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rtu {
 namespace {
 
@@ -84,6 +86,55 @@ TEST(FieldModel, ALongLogKeepsExactlyItsLastThousandLines) {
   m.setText("Log", QStringLiteral("a\r\nb\r\nc"));
   m.appendText("Log", QStringLiteral("\r\nd"), 3);
   EXPECT_EQ(m.text("Log"), QStringLiteral("b\r\nc\r\nd"));
+}
+
+// A status line (64 Ki characters) and the send log (1000 lines, 1 Mi
+// characters) fed far past their bound, with and without line breaks: the
+// value keeps the whole lines that fit, or exactly the bound when its last
+// line alone is longer.
+TEST(FieldModel, TheCutKeepsExactlyTheBoundWithAndWithoutLineBreaks) {
+  constexpr qsizetype kStatusLine = 64 * 1024;
+  constexpr qsizetype kLog = 1024 * 1024;
+  struct Case {
+    const char* what;
+    int maxLines;
+    qsizetype maxChars;
+    int count;
+    std::function<QString(int)> text;  // the i-th text appended
+  };
+  const QString long150 = QString(146, u'长');
+  const std::vector<Case> cases = {
+      {"short texts, no break", 1000, kStatusLine, 20000,
+       [](int i) { return QStringLiteral("第%1路开").arg(i % 10); }},
+      {"texts of 150, no break", 1000, kStatusLine, 1000,
+       [&](int i) { return QStringLiteral("%1").arg(i % 10000, 4) + long150; }},
+      {"a break long ago, then none", 1000, kStatusLine, 20000,
+       [](int i) { return i == 3 ? QStringLiteral("上一行\r\n") : QStringLiteral("第%1路开").arg(i % 10); }},
+      {"a break in every text", 1000, kStatusLine, 1000,
+       [&](int i) { return QStringLiteral("\r\n%1").arg(i % 10000, 4) + long150; }},
+      {"breaks, then a last line longer than the bound", 1000, kStatusLine, 1200,
+       [&](int i) { return (i < 100 ? QStringLiteral("\r\n") : QString()) + long150; }},
+      {"the send log, texts of 1500", 1000, kLog, 1000,
+       [](int i) { return QStringLiteral("\r\n%1").arg(i, 4) + QString(1496, u'长'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldModel m;
+    QString all;
+    for (int i = 0; i < c.count; ++i) {
+      const QString text = c.text(i);
+      all += text;
+      m.appendText("Line", text, c.maxLines, c.maxChars);
+    }
+    ASSERT_GT(all.size(), c.maxChars);
+    // The first line start at or after the bound's start; the bound's
+    // start itself when no line starts there (these texts break with CR LF).
+    const qsizetype boundStart = all.size() - c.maxChars;
+    const qsizetype lf = all.indexOf(u'\n', boundStart - 1);
+    const QString expected = all.mid(lf < 0 ? boundStart : lf + 1);
+    EXPECT_EQ(m.text("Line").size(), expected.size());
+    EXPECT_TRUE(m.text("Line") == expected);
+  }
 }
 
 }  // namespace

@@ -188,16 +188,16 @@ TEST_F(UnitIdTest, ResetDeletesOnlyRegularCckFilesDirectlyInTheFolder) {
   ASSERT_TRUE(QFile::link(outside, path("link.cck")));
   ASSERT_TRUE(QFile::link(path("notes.txt"), path("alias.cck")));
 
-  EXPECT_TRUE(deleteAllStoredFiles(store()));
+  EXPECT_TRUE(deleteAllStoredFiles(store()).complete());
   EXPECT_EQ(entries(), (QStringList{"alias.cck", "backup.cck.bak", "link.cck", "notes.txt", "sub.cck"}));
   EXPECT_TRUE(QFile::exists(path("sub.cck/inner.cck")));
   EXPECT_TRUE(QFileInfo(path("link.cck")).isSymLink());
   EXPECT_TRUE(QFile::exists(outside));
   EXPECT_EQ(bytesOf("notes.txt"), "keep\r\n");
 
-  EXPECT_TRUE(deleteAllStoredFiles(store())) << "nothing left to delete is no error";
+  EXPECT_TRUE(deleteAllStoredFiles(store()).complete()) << "nothing left to delete is no error";
   QDir(folder()).removeRecursively();
-  EXPECT_TRUE(deleteAllStoredFiles(store())) << "no folder is no error";
+  EXPECT_TRUE(deleteAllStoredFiles(store()).complete()) << "no folder is no error";
   EXPECT_FALSE(QFileInfo::exists(folder())) << "the reset creates no folder";
 }
 
@@ -210,7 +210,7 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 
   QStringList softwareIds;
   for (std::uint32_t k : {1u, 2u}) {
-    ASSERT_TRUE(deleteAllStoredFiles(store()));
+    ASSERT_TRUE(deleteAllStoredFiles(store()).complete());
     model.setText("Text19(9)", "1");
     const MainWindowStart s = loadMainWindowStore(store(), h, model, [k] { return k; });
     softwareIds << s.softwareId;

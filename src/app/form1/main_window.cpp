@@ -319,7 +319,9 @@ void MainWindow::refreshUnitIdList() {
   unitIdBox_->setEditText(ctx_.main.text(kUnitId));
 }
 
-void MainWindow::formLoad() {
+void MainWindow::formLoad() { load(QString()); }
+
+void MainWindow::load(const QString& earlierWarning) {
   showOnly(kStartPage, true);
   // The link shown as not connected; nothing runs between these steps and
   // the store's, so their order among them is not seen.
@@ -327,9 +329,12 @@ void MainWindow::formLoad() {
   ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
   const QString storeWarning = ctx_.loadStore();
   for (const OptionPair& pair : mainWindowOptionPairs()) applyOptionPairRule(ctx_.main, pair.first, pair.second);
-  // Once the load is done: a folder that keeps nothing is told, once.
-  if (!storeWarning.isEmpty() && ctx_.warningReporter)
-    ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), storeWarning);
+  // Once the load is done and the window shows what the store holds: what
+  // the store did not take is told, once.
+  QStringList warnings{earlierWarning, storeWarning};
+  warnings.removeAll(QString());
+  if (!warnings.isEmpty() && ctx_.warningReporter)
+    ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), warnings.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
@@ -413,8 +418,8 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::resetStoredFields() {
-  deleteAllStoredFiles(ctx_.store);
-  formLoad();
+  const StoreRemovals removals = deleteAllStoredFiles(ctx_.store);
+  load(removals.complete() ? QString() : failedRemovalsText(ctx_.store.folder(), removals));
 }
 
 void MainWindow::endProgram() {

@@ -39,8 +39,8 @@ class MainWindow : public QMainWindow {
   QWidget* frame(const QString& name) const;
 
   // Form1.Form_Load: runs at construction and again from the reset. When
-  // the store's folder could not be made or took no file, a warning follows
-  // the load (ctx.warningReporter).
+  // the store's folder could not be made or files could not be written, a
+  // warning follows the load (ctx.warningReporter).
   void formLoad();
   // The tab strip's click: acts by the caption of tab `index` (from 0).
   void tabSelected(int index);
@@ -53,6 +53,8 @@ class MainWindow : public QMainWindow {
   // and ends the program with every window.
   void exitProgram();
   // "恢复出厂设置参数": deletes every stored file and runs the start-up again.
+  // Files that could not be deleted are read back as at a start, and one
+  // warning after the load names them.
   void resetStoredFields();
 
  protected:
@@ -68,6 +70,9 @@ class MainWindow : public QMainWindow {
   void buildAllPages();
   void wirePage(QWidget* frame);
   void refreshUnitIdList();
+  // formLoad; `earlierWarning` (the reset's) and the load's own warning
+  // are told in one box.
+  void load(const QString& earlierWarning);
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
   bool tabStripKey(const QKeyEvent& key);

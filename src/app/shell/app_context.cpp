@@ -52,7 +52,7 @@ QString AppContext::loadStore() {
   const StoreWrites writes = store.takeWrites();
   emit historyChanged();
   if (!start.folderReady) return folderNotMadeText(store.folder());
-  if (writes.written == 0 && writes.failed > 0) return folderTakesNoFileText(store.folder());
+  if (writes.failed > 0) return defaultsNotWrittenText(store.folder(), writes);
   return QString();
 }
 

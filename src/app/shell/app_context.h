@@ -91,7 +91,7 @@ class AppContext : public QObject {
   // when its file is missing), then the 305 stored fields into `main`.
   // Missing files are written first; the unit-ID box's list follows.
   // Returns the text of the warning to show when the folder could not be
-  // made or took none of the files written ("" when it is usable).
+  // made or files could not be written ("" when every write went).
   QString loadStore();
   // "删除列表中所有ID": deletes both unit-ID files, empties the list and UnitId.
   void deleteAllUnitIds();

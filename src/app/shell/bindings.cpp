@@ -254,9 +254,14 @@ void appendToDocument(QTextDocument* document, const QString& shownTail, qsizety
     cursor.insertText(shownTail);
   }
   if (drop > 0) {
+    // In an edit block the cursor does not lay out the lines it is moved
+    // through to learn its place on them: the lines dropped are not laid
+    // out only to be removed.
+    cursor.beginEditBlock();
     cursor.setPosition(0);
     cursor.setPosition(static_cast<int>(std::min<qsizetype>(drop, document->characterCount() - 1)), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
   }
   document->setUndoRedoEnabled(undo);
 }

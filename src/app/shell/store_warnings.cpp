@@ -14,14 +14,21 @@ MessageReporter warningBoxReporter() {
   return [](const QString& title, const QString& text) { showWarningBox(title, text); };
 }
 
+namespace {
+
+// `sentence`, then the folder, then the first kNamedFailedFiles of `names`
+// after `caption` (" 等" when there are more).
+QString withFiles(const QString& sentence, const QString& folder, const QString& caption, const QStringList& names) {
+  QString files = names.mid(0, kNamedFailedFiles).join(QStringLiteral("、"));
+  if (names.size() > kNamedFailedFiles) files += QStringLiteral(" 等");
+  return QStringLiteral("%1\n文件夹：%2\n%3：%4").arg(sentence, QDir::toNativeSeparators(folder), caption, files);
+}
+
+}  // namespace
+
 QString failedSavesText(const QString& folder, const StoreWrites& writes) {
-  QString files = writes.failedFiles.mid(0, kNamedFailedFiles).join(QStringLiteral("、"));
-  if (writes.failedFiles.size() > kNamedFailedFiles) files += QStringLiteral(" 等");
-  return QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。\n"
-                        "文件夹：%2\n"
-                        "未能保存的文件：%3")
-      .arg(writes.failed)
-      .arg(QDir::toNativeSeparators(folder), files);
+  return withFiles(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。").arg(writes.failed),
+                   folder, QStringLiteral("未能保存的文件"), writes.failedFiles);
 }
 
 QString folderNotMadeText(const QString& folder) {
@@ -29,9 +36,21 @@ QString folderNotMadeText(const QString& folder) {
       .arg(QDir::toNativeSeparators(folder));
 }
 
-QString folderTakesNoFileText(const QString& folder) {
-  return QStringLiteral("本机保存设置的文件夹不能写入文件：\n%1\n本次运行中的设置都不能保存到本机。")
-      .arg(QDir::toNativeSeparators(folder));
+QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes) {
+  return withFiles(
+      QStringLiteral("启动时有 %1 个设置文件未能写入本机，这些设置暂用默认值，下次启动软件时会再次写入。").arg(writes.failed),
+      folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
+}
+
+QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
+  if (removals.failedFiles.isEmpty())
+    return QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取，其中的文件未能删除，"
+                          "窗口显示的仍是它们原来的值。\n文件夹：%1")
+        .arg(QDir::toNativeSeparators(folder));
+  return withFiles(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除，窗口显示的仍是它们原来的值，"
+                                  "下次启动软件时也是如此。")
+                       .arg(removals.failedFiles.size()),
+                   folder, QStringLiteral("未能删除的文件"), removals.failedFiles);
 }
 
 }  // namespace rtu

@@ -26,9 +26,14 @@ inline constexpr char kStoreWarningTitle[] = "保存设置失败！";
 inline constexpr int kNamedFailedFiles = 5;
 QString failedSavesText(const QString& folder, const StoreWrites& writes);
 
-// At start-up: the folder could not be made, or it took none of the files
-// the start-up wrote.
+// At start-up: the folder could not be made; or files missing from it could
+// not be written with their defaults (how many, the folder, the first few).
 QString folderNotMadeText(const QString& folder);
-QString folderTakesNoFileText(const QString& folder);
+QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes);
+
+// After "恢复出厂设置参数": files that could not be deleted and keep their
+// values (how many, the folder, the first few), or a folder that could not
+// be listed.
+QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

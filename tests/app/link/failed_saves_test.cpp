@@ -1,7 +1,8 @@
 // Saves that fail are told: after a page write's own message, one warning
 // about the fields its page could not save; at start-up, one warning when the
-// store's folder cannot be made or keeps no file. The program as main() puts
-// it together, against the fake server.
+// store's folder cannot be made or files cannot be written; after the reset,
+// one warning about the files it could not delete. The program as main()
+// puts it together, against the fake server.
 #include "app/shell/store_warnings.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
@@ -11,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -22,14 +25,15 @@ namespace {
 using test::CapturedMessage;
 using test::FakeServer;
 
-// While it lives no file of this process can grow: every write fails as on
-// a full disk (EFBIG in place of ENOSPC), whoever runs the test.
+// While it lives no file of this process can grow beyond `room` bytes: a
+// write past them fails as on a full disk (EFBIG in place of ENOSPC),
+// whoever runs the test.
 class FullDisk {
  public:
-  FullDisk() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+  explicit FullDisk(rlim_t room = 0) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
     ::getrlimit(RLIMIT_FSIZE, &old_);
     rlimit none = old_;
-    none.rlim_cur = 0;
+    none.rlim_cur = room;
     ok_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
   }
   ~FullDisk() {
@@ -135,10 +139,60 @@ TEST_F(FailedSavesTest, AFullDiskLosesNoOldFileAndIsToldOnceNamingTheFirstFiles)
     EXPECT_FALSE(FieldStore::isTemporaryName(name)) << name.toStdString();
 }
 
+// "恢复出厂设置参数" on a store that keeps some files (their deletion fails as
+// on a read-only disk): the pages show what the files hold, as the next start
+// will, and one warning after the load names the files; the others go and
+// their fields show their defaults. A reset that deletes every file says
+// nothing.
+TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOnce) {
+  const FieldTable page = mainPageFields(MainPage::RelayOutputs);
+  QStringList kept{"Text19(20).cck"};
+  // Stored values that the page does not show, not its defaults; each line
+  // is also the value the model holds for it.
+  std::map<QString, QString> storedValues;
+  for (const FieldSpec& f : page) {
+    kept << f.fileName;
+    QString& line = storedValues[f.control];
+    if (f.kind == FieldKind::Text) line = "7";
+    if (f.kind == FieldKind::Check) line = "0";
+    if (f.kind == FieldKind::Option) line = f.defaultValue == "True" ? "False" : "True";
+    ASSERT_TRUE(ctx->store.writeLine(f.fileName, line));
+  }
+  ASSERT_TRUE(ctx->store.writeLine("Text19(9).cck", "1"));
+  ctx->main.setText("Text19(9)", "2");
+  const QString softwareId = ctx->store.readFirstLine("Text19(20).cck").value_or("<none>");
+  ASSERT_NE(ctx->main.text("Text19(20)"), softwareId);
+  ctx->store.setRemoveFile([kept](const QString& path) {
+    return !kept.contains(QFileInfo(path).fileName()) && QFile::remove(path);
+  });
+
+  mainButton("Command32")->click();
+
+  kept.sort();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), {kept, false})));
+  EXPECT_TRUE(messages[0].text.contains("28 个") && messages[0].text.contains(QDir::toNativeSeparators(folder())) &&
+              messages[0].text.contains(kept[0]) && messages[0].text.contains(" 等"))
+      << messages[0].text.toStdString();
+  for (const auto& [control, value] : storedValues) EXPECT_EQ(ctx->main.text(control), value) << control.toStdString();
+  EXPECT_EQ(form1->findChild<QLineEdit*>("Text39")->text(), "7");
+  EXPECT_EQ(ctx->main.text("Text19(20)"), softwareId) << "the kept ID, not a new one";
+  EXPECT_EQ(ctx->main.text("Text19(9)"), "60000") << "a file that went gives its default";
+  EXPECT_EQ(stored("Text19(9).cck"), "60000");
+
+  ctx->store.setRemoveFile([](const QString& path) { return QFile::remove(path); });
+  messages.clear();
+  mainButton("Command32")->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ctx->main.text("Text39"), "1");
+  EXPECT_NE(ctx->main.text("Text19(20)"), softwareId);
+}
+
 // Another start of the program on a root of the test's choosing.
 class StartUpWarningTest : public FailedSavesTest {
  protected:
-  std::vector<CapturedMessage> startOn(const QString& root, bool fullDisk) {
+  // `room`: the bytes a file can take during the start (none: no limit).
+  std::vector<CapturedMessage> startOn(const QString& root, std::optional<rlim_t> room = std::nullopt) {
     std::vector<CapturedMessage> shown;
     qputenv("RTU_SET_ROOT", QFile::encodeName(root));
     AppContext other(FieldStore::defaultFolder());
@@ -148,7 +202,7 @@ class StartUpWarningTest : public FailedSavesTest {
         [&shown](const QString& title, const QString& text) { shown.push_back({title, text}); });
     {
       std::optional<FullDisk> full;
-      if (fullDisk) full.emplace();
+      if (room) full.emplace(*room);
       MainWindow window(other);
     }
     qputenv("RTU_SET_ROOT", QFile::encodeName(this->root.path()));
@@ -156,20 +210,57 @@ class StartUpWarningTest : public FailedSavesTest {
   }
 };
 
-TEST_F(StartUpWarningTest, AFolderThatCannotBeMadeOrKeepsNoFileIsToldOnce) {
+// What a start-up on `folder` wrote, by the files there afterwards: the
+// unit-ID files, the software ID, then the fields in their load order.
+StoreWrites startUpWrites(const QString& folder) {
+  StoreWrites writes;
+  QStringList order{"Combo1Data.cck", "Combo1.cck", "Text19(20).cck"};
+  for (const FieldSpec& f : mainWindowFields()) order << f.fileName;
+  for (const QString& name : order) {
+    if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
+      ++writes.written;
+    } else {
+      ++writes.failed;
+      writes.failedFiles << name;
+    }
+  }
+  return writes;
+}
+
+TEST_F(StartUpWarningTest, AFolderThatCannotBeMadeOrFilesNotWrittenAreToldOnce) {
   QTemporaryDir roots;
   ASSERT_TRUE(roots.isValid());
   const QString blocker = roots.filePath("blocker");
   ASSERT_TRUE(makeFile(blocker));
   const QString unmade = QDir(blocker).filePath("RTU SET");
-  EXPECT_EQ(startOn(blocker, false), std::vector<CapturedMessage>{warning(folderNotMadeText(unmade))});
+  EXPECT_EQ(startOn(blocker), std::vector<CapturedMessage>{warning(folderNotMadeText(unmade))});
 
+  // No file at all.
   const QString full = roots.filePath("full");
-  EXPECT_EQ(startOn(full, true), std::vector<CapturedMessage>{warning(folderTakesNoFileText(QDir(full).filePath("RTU SET")))});
-  EXPECT_EQ(QDir(QDir(full).filePath("RTU SET")).entryList(QDir::Files | QDir::Hidden), QStringList());
+  const QString fullFolder = QDir(full).filePath("RTU SET");
+  const std::vector<CapturedMessage> none = startOn(full, 0);
+  EXPECT_EQ(QDir(fullFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+  const StoreWrites noneWritten = startUpWrites(fullFolder);
+  EXPECT_EQ(noneWritten.failed, 308);
+  EXPECT_EQ(none, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(fullFolder, noneWritten))});
 
-  // The same folder, with room: nothing to tell.
-  EXPECT_TRUE(startOn(full, false).empty());
+  // Room for a file of one empty line: the files whose default is empty are
+  // written, the others are not.
+  const QString small = roots.filePath("small");
+  const QString smallFolder = QDir(small).filePath("RTU SET");
+  const std::vector<CapturedMessage> some = startOn(small, 2);
+  const StoreWrites someWritten = startUpWrites(smallFolder);
+  EXPECT_GT(someWritten.written, 0);
+  EXPECT_GT(someWritten.failed, 0);
+  EXPECT_EQ(some, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(smallFolder, someWritten))});
+  ASSERT_EQ(some.size(), 1u);
+  EXPECT_TRUE(some[0].text.contains(QStringLiteral("%1 个").arg(someWritten.failed)) &&
+              some[0].text.contains(QDir::toNativeSeparators(smallFolder)) && some[0].text.contains("Text19(20).cck"))
+      << some[0].text.toStdString();
+
+  // The same folders, with room: the missing files are written, nothing to tell.
+  EXPECT_TRUE(startOn(full).empty());
+  EXPECT_TRUE(startOn(small).empty());
 }
 
 }  // namespace
