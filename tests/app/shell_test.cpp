@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rtu {
 namespace {
 
@@ -84,6 +86,78 @@ TEST(Bindings, EditableComboFollowsItsTextNotItsList) {
   QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(combo->count(), 2);
   EXPECT_EQ(model.text("Combo2(1)"), "typed");
+}
+
+// ---------------------------------------------------------------- captions
+
+// A caption keeps the sizes it laid out; they must be QLabel's own for the
+// same text and settings, and follow a change of text or font.
+TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
+  const QString note = QString::fromUtf8(
+      "\n★ 如果是输入固定电话号码，可以在号码前加“*”，加“*”的号码就会跳过短信和彩信的发送，只允许拨号报警。");
+  struct Case {
+    const char* what;
+    QString text;
+    bool wrap;
+    std::function<void(QLabel*)> set;
+  };
+  const Case cases[] = {
+      {"a short caption", QString::fromUtf8("设备软件版本号和日期："), false, {}},
+      {"two lines", QString::fromUtf8("第一行\n第二行长一些"), false, {}},
+      {"a tab", QString::fromUtf8("名称\t值"), false, {}},
+      {"aligned right, indented", QString::fromUtf8("上限报警值"), false,
+       [](QLabel* l) {
+         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         l->setIndent(7);
+       }},
+      {"framed, with a margin", QString::fromUtf8("上限控制"), false,
+       [](QLabel* l) {
+         l->setFrameShape(QFrame::Box);
+         l->setMargin(3);
+       }},
+      {"contents margins and a minimum width", "30", false,
+       [](QLabel* l) {
+         l->setContentsMargins(2, 4, 6, 8);
+         l->setMinimumWidth(90);
+       }},
+      {"a note that wraps", note, true, {}},
+      {"a note that wraps, at most 200 wide", note, true, [](QLabel* l) { l->setMaximumWidth(200); }},
+      {"a short text that wraps", QString::fromUtf8("★ 报警彩信只发给第一个号码。"), true, {}},
+      {"a bold, larger font", note, true,
+       [](QLabel* l) {
+         QFont font = l->font();
+         font.setBold(true);
+         font.setPointSizeF(font.pointSizeF() * 1.3);
+         l->setFont(font);
+       }},
+      {"rich text, left to QLabel", "<b>A/D</b>测量", false, {}},
+      {"a mnemonic, left to QLabel", "&Name", false, {}},
+  };
+  const auto same = [](QLabel* caption, QLabel* qt) {
+    EXPECT_EQ(caption->sizeHint(), qt->sizeHint());
+    EXPECT_EQ(caption->minimumSizeHint(), qt->minimumSizeHint());
+    for (int width : {0, 40, 120, 333, 800, QWIDGETSIZE_MAX})
+      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget page;
+    auto* buddy = new QLineEdit(&page);
+    QLabel* caption = makeCaption(&page, c.text, buddy);
+    QLabel qt(c.text, &page);
+    qt.setBuddy(buddy);
+    for (QLabel* label : {caption, &qt}) {
+      label->setWordWrap(c.wrap);
+      if (c.set) c.set(label);
+    }
+    same(caption, &qt);
+    for (QLabel* label : {caption, &qt}) label->setText(c.text + QString::fromUtf8("，再加一句"));
+    same(caption, &qt);
+    QFont font = qt.font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    for (QLabel* label : {caption, &qt}) label->setFont(font);
+    same(caption, &qt);
+  }
 }
 
 // ------------------------------------------------------------ combo boxes

@@ -17,11 +17,13 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
 
 namespace rtu {
 namespace {
@@ -77,6 +79,121 @@ class StatusLineLabel : public QLabel {
     if (n > 0 && n < all.size() && all[n - 1].isHighSurrogate()) --n;
     return all.left(n);
   }
+};
+
+// A caption as QLabel shows it, laid out fewer times. QLabel lays its text
+// out anew for every size it is asked for: three times for its size hints
+// although a caption that does not wrap has one size, and once more for
+// every height for a width a layout asks of one that wraps, while a page is
+// laid out. This one keeps what it laid out, per width for a text that
+// wraps, until its text, font or style changes; the sizes are QLabel's own,
+// worked out the way QLabel works them out for a plain text. A rich text, a
+// picture, an empty text or a mnemonic is left to QLabel.
+class CaptionLabel : public QLabel {
+ public:
+  CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+  QSize sizeHint() const override {
+    if (!plainText()) return QLabel::sizeHint();
+    ensurePolished();
+    return sizeForWidth(-1);
+  }
+
+  QSize minimumSizeHint() const override {
+    if (!plainText()) return QLabel::minimumSizeHint();
+    ensurePolished();
+    const QSize preferred = sizeForWidth(-1);
+    // As wide as the widest word, as high as one line.
+    QSize minimum(sizeForWidth(0).width(), sizeForWidth(QWIDGETSIZE_MAX).height());
+    if (preferred.height() < minimum.height()) minimum.setHeight(preferred.height());
+    return minimum;
+  }
+
+  int heightForWidth(int width) const override {
+    if (!plainText()) return QLabel::heightForWidth(width);
+    return sizeForWidth(width).height();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::ScreenChangeInternal:
+        laidOut_.clear();
+        break;
+      default:
+        break;
+    }
+    return QLabel::event(event);
+  }
+
+ private:
+  struct Layout {
+    int width;  // -1: the text does not wrap, one layout for any width
+    int flags;
+    QRect bounds;
+  };
+  static constexpr std::size_t kKeptLayouts = 8;
+
+  bool plainText() const {
+    const QString shown = text();
+    if (shown.isEmpty() || shown.contains(u'&') || !pixmap().isNull()) return false;
+    return textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+  }
+
+  // QLabel's size of its text laid out `width` wide (less its margins,
+  // indent and frame); -1 for the width it prefers.
+  QSize sizeForWidth(int width) const {
+    if (minimumWidth() > 0) width = std::max(width, minimumWidth());
+    const QMargins margins = contentsMargins();
+    const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QFontMetrics fm = fontMetrics();
+    int horizontal = 2 * margin();
+    int vertical = horizontal;
+    const QString shown = text();
+    int align = int(QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()));
+    if (wordWrap()) align |= Qt::TextWordWrap;
+    int indentation = indent();
+    if (indentation < 0 && frameWidth()) indentation = fm.horizontalAdvance(u'x') - 2 * margin();
+    if (indentation > 0) {
+      if (align & (Qt::AlignLeft | Qt::AlignRight)) horizontal += indentation;
+      if (align & (Qt::AlignTop | Qt::AlignBottom)) vertical += indentation;
+    }
+    const int flags = (align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    const bool preferred = width < 0 && wordWrap();
+    if (preferred) {
+      width = std::min(fm.averageCharWidth() * 80, maximumSize().width());
+    } else if (width < 0) {
+      width = 2000;
+    }
+    width -= horizontal + marginSize.width();
+    QRect bounds = laidOut(fm, shown, width, flags);
+    if (preferred && bounds.height() < 4 * fm.lineSpacing() && bounds.width() > width / 2)
+      bounds = laidOut(fm, shown, width / 2, flags);
+    if (preferred && bounds.height() < 2 * fm.lineSpacing() && bounds.width() > width / 4)
+      bounds = laidOut(fm, shown, width / 4, flags);
+    return (QSize(bounds.width() + horizontal, bounds.height() + vertical) + marginSize).expandedTo(minimumSize());
+  }
+
+  // The bounds of `shown` laid out `width` wide; a text that does not wrap
+  // is laid out once whatever the width.
+  QRect laidOut(const QFontMetrics& fm, const QString& shown, int width, int flags) const {
+    if (shown != laidOutText_) {
+      laidOut_.clear();
+      laidOutText_ = shown;
+    }
+    const int key = flags & Qt::TextWordWrap ? width : -1;
+    for (const Layout& kept : laidOut_)
+      if (kept.width == key && kept.flags == flags) return kept.bounds;
+    const QRect bounds = fm.boundingRect(0, 0, width, 2000, flags, shown);
+    if (laidOut_.size() == kKeptLayouts) laidOut_.erase(laidOut_.begin());
+    laidOut_.push_back({key, flags, bounds});
+    return bounds;
+  }
+
+  mutable QString laidOutText_;
+  mutable std::vector<Layout> laidOut_;
 };
 
 // The editable combo box of the pages, close to a line edit in what it
@@ -296,7 +413,7 @@ QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing) 
 }
 
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const QString& name) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new CaptionLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
   if (buddy) label->setBuddy(buddy);
   return label;
