@@ -123,6 +123,7 @@ TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
       {"a note that wraps", note, true, {}},
       {"a note that wraps, at most 200 wide", note, true, [](QLabel* l) { l->setMaximumWidth(200); }},
       {"a short text that wraps", QString::fromUtf8("★ 报警彩信只发给第一个号码。"), true, {}},
+      {"blanks that end its lines", QString::fromUtf8("第一行的末尾有空格      \n第二行  "), true, {}},
       {"a bold, larger font", note, true,
        [](QLabel* l) {
          QFont font = l->font();
@@ -136,7 +137,10 @@ TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
   const auto same = [](QLabel* caption, QLabel* qt) {
     EXPECT_EQ(caption->sizeHint(), qt->sizeHint());
     EXPECT_EQ(caption->minimumSizeHint(), qt->minimumSizeHint());
-    for (int width : {0, 40, 120, 333, 800, QWIDGETSIZE_MAX})
+    // Every width from none to beyond the longest line, some twice.
+    for (int width = 0; width <= 1300; width += 11)
+      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
+    for (int width : {333, 40, QWIDGETSIZE_MAX})
       EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
   };
   for (const Case& c : cases) {

@@ -130,7 +130,7 @@ class CaptionLabel : public QLabel {
 
  private:
   struct Layout {
-    int width;  // -1: the text does not wrap, one layout for any width
+    int width;  // -1: laid out without a width that breaks a line
     int flags;
     QRect bounds;
   };
@@ -176,18 +176,33 @@ class CaptionLabel : public QLabel {
     return (QSize(bounds.width() + horizontal, bounds.height() + vertical) + marginSize).expandedTo(minimumSize());
   }
 
-  // The bounds of `shown` laid out `width` wide; a text that does not wrap
-  // is laid out once whatever the width.
+  // The bounds of `shown` laid out `width` wide. A text that does not wrap
+  // is laid out once whatever the width; one that wraps, once per width,
+  // except where the width is more than all its lines need: there it has
+  // the lines it has at any width, and its layout without a width serves (a
+  // line breaks where its text and the ink beyond its last advance pass the
+  // width; the font's height is more than any ink beyond an advance).
   QRect laidOut(const QFontMetrics& fm, const QString& shown, int width, int flags) const {
     if (shown != laidOutText_) {
       laidOut_.clear();
       laidOutText_ = shown;
     }
-    const int key = flags & Qt::TextWordWrap ? width : -1;
+    if (!(flags & Qt::TextWordWrap)) return measured(fm, shown, -1, flags, width);
+    const QRect wide = measured(fm, shown, -1, flags, QWIDGETSIZE_MAX);
+    if (width >= wide.width() + fm.height()) return wide;
+    return measured(fm, shown, width, flags, width);
+  }
+
+  // The bounds of `shown` laid out `width` wide, kept under `key`.
+  QRect measured(const QFontMetrics& fm, const QString& shown, int key, int flags, int width) const {
     for (const Layout& kept : laidOut_)
       if (kept.width == key && kept.flags == flags) return kept.bounds;
     const QRect bounds = fm.boundingRect(0, 0, width, 2000, flags, shown);
-    if (laidOut_.size() == kKeptLayouts) laidOut_.erase(laidOut_.begin());
+    if (laidOut_.size() == kKeptLayouts) {
+      // The oldest layout for a width goes; one without a width stays.
+      const auto oldest = std::find_if(laidOut_.begin(), laidOut_.end(), [](const Layout& kept) { return kept.width >= 0; });
+      laidOut_.erase(oldest == laidOut_.end() ? laidOut_.begin() : oldest);
+    }
     laidOut_.push_back({key, flags, bounds});
     return bounds;
   }
