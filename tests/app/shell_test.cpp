@@ -205,6 +205,20 @@ TEST(PageComboBox, TypedTextStaysAsTypedAndTheKeysAndTheListChooseEntries) {
   EXPECT_EQ(p.model.text("Combo2(1)"), "300");
 }
 
+// Boxes with the same entries share their list, not their choice.
+TEST(PageComboBox, BoxesWithTheSameEntriesChooseEachForItself) {
+  ComboPage p({"30", "180", "300"});
+  QComboBox* other = makeComboBox(&p.page, "Combo2(2)", {"30", "180", "300"}, &p.model);
+  p.page.layout()->addWidget(other);
+  ASSERT_TRUE(test::typeInto(p.box, "3"));
+  other->setFocus();
+  QTest::keyClick(other->lineEdit(), Qt::Key_Down);
+  EXPECT_EQ(p.model.text("Combo2(2)"), "180");
+  EXPECT_EQ(p.box->currentText(), "3");
+  EXPECT_EQ(p.model.text("Combo2(1)"), "3");
+  EXPECT_EQ(p.box->count(), 3);
+}
+
 // The kit measures a box's entries itself; it must come out as QComboBox's
 // own measure of an editable box with the same entries that follows them.
 TEST(PageComboBox, IsAsLargeAsAQtComboBoxWithTheSameEntries) {

@@ -337,6 +337,28 @@ class PageComboBox : public QComboBox {
   mutable QSize minimumSizeHint_;
 };
 
+// The lists of the combo boxes of one window: the boxes with the same
+// entries share one list (a list model costs more memory than the rest of a
+// box). It lives as long as the window.
+class EntryLists : public QObject {
+ public:
+  static QAbstractItemModel* of(QWidget* parent, const QStringList& entries) {
+    QWidget* window = parent->window();
+    auto* lists = window->findChild<EntryLists*>(kName, Qt::FindDirectChildrenOnly);
+    if (!lists) lists = new EntryLists(window);
+    QStringListModel*& list = lists->lists_[entries];
+    if (!list) list = new QStringListModel(entries, lists);
+    return list;
+  }
+
+ private:
+  static constexpr QLatin1StringView kName{"rtu_entry_lists"};
+
+  explicit EntryLists(QObject* window) : QObject(window) { setObjectName(kName); }
+
+  QHash<QStringList, QStringListModel*> lists_;
+};
+
 template <typename W>
 W* named(W* widget, const QString& name, FieldModel* model) {
   widget->setObjectName(name);
@@ -358,7 +380,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {
   auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries);
-  combo->addItems(items);
+  combo->setModel(EntryLists::of(parent, items));
   combo->setEditText(QString());
   combo->followEntries();
   return named(combo, name, model);

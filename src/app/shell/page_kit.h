@@ -30,7 +30,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 // mouse wheel changes the entry only while the box has the keyboard focus;
 // otherwise it goes to what the box sits in (a page that scrolls). The box
 // is as wide as its longest entry; its drop-down list is made when it is
-// first needed.
+// first needed. The boxes of one window with the same entries share their
+// list: what changes the list of one changes them all.
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
 // The same for a list that may be long and changes while the program runs
 // (the unit-ID history): the box takes its width from the layout, not from
