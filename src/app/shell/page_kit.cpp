@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QHash>
@@ -359,6 +360,32 @@ class EntryLists : public QObject {
   QHash<QStringList, QStringListModel*> lists_;
 };
 
+// A box ruled round in a colour of its own, drawn over the frame's width
+// (a frame drawn by the style takes the colour of the text, which its
+// contents would inherit).
+class OutlinedBox : public QFrame {
+ public:
+  OutlinedBox(QWidget* parent, const QColor& line) : QFrame(parent), line_(line) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+  }
+
+ protected:
+  // Four edges one pixel wide, filled and smoothed as a style sheet's
+  // border is on a scaled screen.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width();
+    const qreal h = height();
+    for (const QRectF& edge : {QRectF(0, 0, w, 1), QRectF(0, h - 1, w, 1), QRectF(0, 0, 1, h), QRectF(w - 1, 0, 1, h)})
+      painter.fillRect(edge, line_);
+  }
+
+ private:
+  QColor line_;
+};
+
 template <typename W>
 W* named(W* widget, const QString& name, FieldModel* model) {
   widget->setObjectName(name);
@@ -454,6 +481,18 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const 
   if (!name.isEmpty()) label->setObjectName(name);
   if (buddy) label->setBuddy(buddy);
   return label;
+}
+
+QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line) {
+  auto* box = new OutlinedBox(parent, line);
+  box->setObjectName(name);
+  return box;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
 }
 
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model) {

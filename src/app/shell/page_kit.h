@@ -7,7 +7,9 @@
 #include <QStringList>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,6 +55,11 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullp
 // other `spacing` apart, named and captioned as the group-window table says,
 // then a stretch; the main window connects them to the registry.
 QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing);
+// A box ruled round with a line one pixel wide in `line`'s colour, its
+// contents inside the line.
+QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line);
+// Shows `widget`'s own text (a caption's) in `colour`.
+void setTextColour(QWidget* widget, const QColor& colour);
 // A label whose caption is a model value (a send-status line, ConnectionCaption).
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model);
 

@@ -93,9 +93,7 @@ void controlTest(AppContext& ctx, QAbstractButton* button) {
 // The creation area: heading, command text, instructions, note and the two
 // operations, framed.
 QFrame* creationArea(QWidget* parent, FieldModel& m) {
-  auto* area = new QFrame(parent);
-  area->setObjectName(QStringLiteral("CreationArea"));
-  area->setStyleSheet(QStringLiteral("QFrame#CreationArea { border: 1px solid rgb(128, 128, 128); }"));
+  QFrame* area = makeOutlinedBox(parent, QStringLiteral("CreationArea"), QColor(128, 128, 128));
   area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(14, 8, 14, 8);
