@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,60 @@ TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
     font.setPointSizeF(font.pointSizeF() + 2);
     for (QLabel* label : {caption, &qt}) label->setFont(font);
     same(caption, &qt);
+  }
+}
+
+// Captions of one window with the same text share their layout only where
+// their fonts agree.
+TEST(Caption, CaptionsWithOneTextInOtherFontsKeepTheirOwnSizes) {
+  QWidget page;
+  const QString text = QString::fromUtf8("报警、控制模式");
+  QLabel* plain = makeCaption(&page, text);
+  QLabel* bold = makeCaption(&page, text);
+  QFont font = bold->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  bold->setFont(font);
+  QLabel qtPlain(text, &page);
+  QLabel qtBold(text, &page);
+  qtBold.setFont(font);
+  EXPECT_EQ(plain->sizeHint(), qtPlain.sizeHint());
+  EXPECT_EQ(bold->sizeHint(), qtBold.sizeHint());
+  EXPECT_NE(plain->sizeHint(), bold->sizeHint());
+}
+
+// A button measures its caption once for its window; its size must be
+// QPushButton's own.
+TEST(PageButton, HasTheSizeOfAQPushButtonWithTheSameCaption) {
+  struct Case {
+    const char* what;
+    QString caption;
+    std::function<void(QPushButton*)> set;
+  };
+  const Case cases[] = {
+      {"a caption", QString::fromUtf8("读出本页设置"), {}},
+      {"no caption", "", {}},
+      {"a mnemonic", "&Read", {}},
+      {"the default button", QString::fromUtf8("写入本页设置"), [](QPushButton* b) { b->setAutoDefault(true); }},
+      {"a bold font", QString::fromUtf8("<<上一页"),
+       [](QPushButton* b) {
+         QFont font = b->font();
+         font.setBold(true);
+         b->setFont(font);
+       }},
+      {"an icon, left to QPushButton", "A/D", [](QPushButton* b) { b->setIcon(QPixmap(16, 16)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget page;
+    QPushButton* button = makeButton(&page, "Command1", c.caption);
+    QPushButton qt(c.caption, &page);
+    for (QPushButton* b : {button, &qt})
+      if (c.set) c.set(b);
+    EXPECT_EQ(button->sizeHint(), qt.sizeHint());
+    EXPECT_EQ(button->minimumSizeHint(), qt.minimumSizeHint());
+    for (QPushButton* b : {button, &qt}) b->setText(c.caption + QString::fromUtf8("（改）"));
+    EXPECT_EQ(button->sizeHint(), qt.sizeHint()) << "a new caption is measured";
   }
 }
 

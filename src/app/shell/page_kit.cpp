@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace rtu {
@@ -82,6 +85,94 @@ class StatusLineLabel : public QLabel {
   }
 };
 
+// Whether a widget's texts take other sizes after `event`: another font,
+// style or screen.
+bool changesTextSizes(const QEvent& event) {
+  return event.type() == QEvent::FontChange || event.type() == QEvent::StyleChange ||
+         event.type() == QEvent::ScreenChangeInternal;
+}
+
+// The sizes of the texts that the widgets of one window lay out: a text
+// that many of them show alike (a caption of every row, a button of every
+// cell, the entries of the boxes with one list) is laid out once per font.
+// Only layouts that do not depend on a width are kept, so what it holds is
+// bounded by the texts of the window. It lives as long as the window.
+class WindowTexts : public QObject {
+ public:
+  enum class Kind {
+    Box,    // QFontMetrics::boundingRect in a box with flags (one that does not wrap)
+    Line,   // QFontMetrics::boundingRect of one line
+    Size,   // QFontMetrics::size with flags
+  };
+
+ private:
+  struct TextKey {
+    Kind kind;
+    int flags;
+    QString text;
+    bool operator==(const TextKey& other) const = default;
+  };
+  friend size_t qHash(const TextKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, int(key.kind), key.flags); }
+
+ public:
+  // The texts laid out in one font.
+  class InFont {
+   public:
+    explicit InFont(const QWidget* widget) : fm_(widget->fontMetrics()), texts_(of(widget).texts(widget)) {}
+
+    // What the font metrics give for `text`; a box is `boxWidth` wide (any
+    // width does for a text that does not wrap).
+    QRect measure(Kind kind, int flags, const QString& text, int boxWidth = 0) {
+      const TextKey key{kind, flags, text};
+      auto it = texts_.constFind(key);
+      if (it != texts_.constEnd()) return *it;
+      QRect bounds;
+      switch (kind) {
+        case Kind::Box:
+          bounds = fm_.boundingRect(0, 0, boxWidth, 2000, flags, text);
+          break;
+        case Kind::Line:
+          bounds = fm_.boundingRect(text);
+          break;
+        case Kind::Size:
+          bounds = QRect(QPoint(0, 0), fm_.size(flags, text));
+          break;
+      }
+      texts_.insert(key, bounds);
+      return bounds;
+    }
+
+   private:
+    QFontMetrics fm_;
+    QHash<TextKey, QRect>& texts_;
+  };
+
+ private:
+  static constexpr QLatin1StringView kName{"rtu_window_texts"};
+
+  struct FontKey {
+    QFont font;
+    int dpi;
+    bool operator==(const FontKey& other) const { return dpi == other.dpi && font == other.font; }
+  };
+  struct FontHash {
+    size_t operator()(const FontKey& key) const { return qHashMulti(0, key.font, key.dpi); }
+  };
+
+  explicit WindowTexts(QObject* window) : QObject(window) { setObjectName(kName); }
+
+  static WindowTexts& of(const QWidget* widget) {
+    QWidget* window = widget->window();
+    auto* texts = window->findChild<WindowTexts*>(kName, Qt::FindDirectChildrenOnly);
+    return texts ? *texts : *new WindowTexts(window);
+  }
+
+  QHash<TextKey, QRect>& texts(const QWidget* widget) { return byFont_[FontKey{widget->font(), widget->logicalDpiY()}]; }
+
+  // Node-based: a font's texts stay where they are while others are added.
+  std::unordered_map<FontKey, QHash<TextKey, QRect>, FontHash> byFont_;
+};
+
 // A caption as QLabel shows it, laid out fewer times. QLabel lays its text
 // out anew for every size it is asked for: three times for its size hints
 // although a caption that does not wrap has one size, and once more for
@@ -117,15 +208,7 @@ class CaptionLabel : public QLabel {
 
  protected:
   bool event(QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::FontChange:
-      case QEvent::StyleChange:
-      case QEvent::ScreenChangeInternal:
-        laidOut_.clear();
-        break;
-      default:
-        break;
-    }
+    if (changesTextSizes(*event)) laidOut_.clear();
     return QLabel::event(event);
   }
 
@@ -194,11 +277,13 @@ class CaptionLabel : public QLabel {
     return measured(fm, shown, width, flags, width);
   }
 
-  // The bounds of `shown` laid out `width` wide, kept under `key`.
+  // The bounds of `shown` laid out `width` wide, kept under `key`; one
+  // without a width is the window's, for every caption with the same text.
   QRect measured(const QFontMetrics& fm, const QString& shown, int key, int flags, int width) const {
     for (const Layout& kept : laidOut_)
       if (kept.width == key && kept.flags == flags) return kept.bounds;
-    const QRect bounds = fm.boundingRect(0, 0, width, 2000, flags, shown);
+    const QRect bounds = key < 0 ? WindowTexts::InFont(this).measure(WindowTexts::Kind::Box, flags, shown, width)
+                                 : fm.boundingRect(0, 0, width, 2000, flags, shown);
     if (laidOut_.size() == kKeptLayouts) {
       // The oldest layout for a width goes; one without a width stays.
       const auto oldest = std::find_if(laidOut_.begin(), laidOut_.end(), [](const Layout& kept) { return kept.width >= 0; });
@@ -210,6 +295,44 @@ class CaptionLabel : public QLabel {
 
   mutable QString laidOutText_;
   mutable std::vector<Layout> laidOut_;
+};
+
+// A push button whose caption is measured once for all the buttons of its
+// window with the same caption; its size is QPushButton's, worked out the
+// way QPushButton works it out for a caption alone. One with an icon or a
+// menu, or in a button box, is left to QPushButton.
+class PageButton : public QPushButton {
+ public:
+  PageButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+  QSize sizeHint() const override {
+    if (!icon().isNull() || menu() || qobject_cast<QDialogButtonBox*>(parentWidget())) return QPushButton::sizeHint();
+    const QString caption = text();
+    if (sizeHint_.isValid() && caption == sizedCaption_ && autoDefault() == sizedAutoDefault_) return sizeHint_;
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize size = WindowTexts::InFont(this)
+                           .measure(WindowTexts::Kind::Size, Qt::TextShowMnemonic,
+                                    caption.isEmpty() ? QStringLiteral("XXXX") : caption)
+                           .size();
+    option.rect.setSize(size);
+    sizeHint_ = style()->sizeFromContents(QStyle::CT_PushButton, &option, size, this);
+    sizedCaption_ = caption;
+    sizedAutoDefault_ = autoDefault();
+    return sizeHint_;
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (changesTextSizes(*event)) sizeHint_ = QSize();
+    return QPushButton::event(event);
+  }
+
+ private:
+  mutable QSize sizeHint_;
+  mutable QString sizedCaption_;
+  mutable bool sizedAutoDefault_ = false;
 };
 
 // The editable combo box of the pages, close to a line edit in what it
@@ -225,7 +348,8 @@ class CaptionLabel : public QLabel {
 // - The drop-down list (its container, view and scroll buttons) is made by
 //   QComboBox when it is first needed; setEditable would make it at once.
 // - Its size: what QComboBox computes, but each entry text is measured once
-//   per font for all boxes, not by every box on every layout.
+//   per font for all the boxes of its window, not by every box on every
+//   layout.
 class PageComboBox : public QComboBox {
  public:
   enum class Width { Entries, Layout };
@@ -275,12 +399,12 @@ class PageComboBox : public QComboBox {
     QComboBox::wheelEvent(event);
   }
 
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+  bool event(QEvent* event) override {
+    if (changesTextSizes(*event)) {
       sizeHint_ = QSize();
       minimumSizeHint_ = QSize();
     }
-    QComboBox::changeEvent(event);
+    return QComboBox::event(event);
   }
 
  private:
@@ -311,13 +435,8 @@ class PageComboBox : public QComboBox {
       const int n = width_ == Width::Entries ? count() : 0;
       if (n == 0) width = 7 * fm.horizontalAdvance(u'x');
       if (n > 0) {
-        QHash<QString, int>& widths = entryWidths();
-        for (int i = 0; i < n; ++i) {
-          const QString text = itemText(i);
-          auto it = widths.constFind(text);
-          if (it == widths.constEnd()) it = widths.insert(text, fm.boundingRect(text).width());
-          width = std::max(width, *it);
-        }
+        WindowTexts::InFont texts(this);
+        for (int i = 0; i < n; ++i) width = std::max(width, texts.measure(WindowTexts::Kind::Line, 0, itemText(i)).width());
       }
     }
     if (minimumContentsLength() > 0) width = std::max(width, minimumContentsLength() * fm.horizontalAdvance(u'X'));
@@ -325,12 +444,6 @@ class PageComboBox : public QComboBox {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
-  }
-
-  // The widths of entry texts in this box's font, shared by all boxes.
-  QHash<QString, int>& entryWidths() const {
-    static QHash<QString, QHash<QString, int>> byFont;
-    return byFont[font().key() + u'@' + QString::number(logicalDpiY())];
   }
 
   Width width_;
@@ -462,7 +575,7 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new PageButton(caption, parent);
   button->setObjectName(name);
   return button;
 }
