@@ -4,10 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFrame>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -453,16 +453,25 @@ class PageComboBox : public QComboBox {
 
 // The lists of the combo boxes of one window: the boxes with the same
 // entries share one list (a list model costs more memory than the rest of a
-// box). It lives as long as the window.
+// box). The first box of a list fills its own model, which the window keeps
+// from then on for the boxes that follow; a box that is the only one with
+// its entries costs no more than a box with a list of its own. The lists
+// live as long as the window.
 class EntryLists : public QObject {
  public:
-  static QAbstractItemModel* of(QWidget* parent, const QStringList& entries) {
+  // Gives `box` the list of `entries`.
+  static void fill(QComboBox* box, QWidget* parent, const QStringList& entries) {
     QWidget* window = parent->window();
     auto* lists = window->findChild<EntryLists*>(kName, Qt::FindDirectChildrenOnly);
     if (!lists) lists = new EntryLists(window);
-    QStringListModel*& list = lists->lists_[entries];
-    if (!list) list = new QStringListModel(entries, lists);
-    return list;
+    QPointer<QAbstractItemModel>& list = lists->lists_[entries];
+    if (list) {
+      box->setModel(list);
+      return;
+    }
+    box->addItems(entries);
+    list = box->model();
+    list->setParent(lists);  // no longer the box's: it stays when the box goes
   }
 
  private:
@@ -470,7 +479,7 @@ class EntryLists : public QObject {
 
   explicit EntryLists(QObject* window) : QObject(window) { setObjectName(kName); }
 
-  QHash<QStringList, QStringListModel*> lists_;
+  QHash<QStringList, QPointer<QAbstractItemModel>> lists_;
 };
 
 // A box ruled round in a colour of its own, drawn over the frame's width
@@ -520,7 +529,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {
   auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries);
-  combo->setModel(EntryLists::of(parent, items));
+  EntryLists::fill(combo, parent, items);
   combo->setEditText(QString());
   combo->followEntries();
   return named(combo, name, model);
