@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace rtu {
 namespace {
@@ -86,6 +89,136 @@ TEST(Bindings, EditableComboFollowsItsTextNotItsList) {
   EXPECT_EQ(model.text("Combo2(1)"), "typed");
 }
 
+// ---------------------------------------------------------------- captions
+
+// A caption keeps the sizes it laid out; they must be QLabel's own for the
+// same text and settings, and follow a change of text or font.
+TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
+  const QString note = QString::fromUtf8(
+      "\n★ 如果是输入固定电话号码，可以在号码前加“*”，加“*”的号码就会跳过短信和彩信的发送，只允许拨号报警。");
+  struct Case {
+    const char* what;
+    QString text;
+    bool wrap;
+    std::function<void(QLabel*)> set;
+  };
+  const Case cases[] = {
+      {"a short caption", QString::fromUtf8("设备软件版本号和日期："), false, {}},
+      {"two lines", QString::fromUtf8("第一行\n第二行长一些"), false, {}},
+      {"a tab", QString::fromUtf8("名称\t值"), false, {}},
+      {"aligned right, indented", QString::fromUtf8("上限报警值"), false,
+       [](QLabel* l) {
+         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         l->setIndent(7);
+       }},
+      {"framed, with a margin", QString::fromUtf8("上限控制"), false,
+       [](QLabel* l) {
+         l->setFrameShape(QFrame::Box);
+         l->setMargin(3);
+       }},
+      {"contents margins and a minimum width", "30", false,
+       [](QLabel* l) {
+         l->setContentsMargins(2, 4, 6, 8);
+         l->setMinimumWidth(90);
+       }},
+      {"a note that wraps", note, true, {}},
+      {"a note that wraps, at most 200 wide", note, true, [](QLabel* l) { l->setMaximumWidth(200); }},
+      {"a short text that wraps", QString::fromUtf8("★ 报警彩信只发给第一个号码。"), true, {}},
+      {"blanks that end its lines", QString::fromUtf8("第一行的末尾有空格      \n第二行  "), true, {}},
+      {"a bold, larger font", note, true,
+       [](QLabel* l) {
+         QFont font = l->font();
+         font.setBold(true);
+         font.setPointSizeF(font.pointSizeF() * 1.3);
+         l->setFont(font);
+       }},
+      {"rich text, left to QLabel", "<b>A/D</b>测量", false, {}},
+      {"a mnemonic, left to QLabel", "&Name", false, {}},
+  };
+  const auto same = [](QLabel* caption, QLabel* qt) {
+    EXPECT_EQ(caption->sizeHint(), qt->sizeHint());
+    EXPECT_EQ(caption->minimumSizeHint(), qt->minimumSizeHint());
+    // Every width from none to beyond the longest line, some twice.
+    for (int width = 0; width <= 1300; width += 11)
+      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
+    for (int width : {333, 40, QWIDGETSIZE_MAX})
+      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget page;
+    auto* buddy = new QLineEdit(&page);
+    QLabel* caption = makeCaption(&page, c.text, buddy);
+    QLabel qt(c.text, &page);
+    qt.setBuddy(buddy);
+    for (QLabel* label : {caption, &qt}) {
+      label->setWordWrap(c.wrap);
+      if (c.set) c.set(label);
+    }
+    same(caption, &qt);
+    for (QLabel* label : {caption, &qt}) label->setText(c.text + QString::fromUtf8("，再加一句"));
+    same(caption, &qt);
+    QFont font = qt.font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    for (QLabel* label : {caption, &qt}) label->setFont(font);
+    same(caption, &qt);
+  }
+}
+
+// Captions of one window with the same text share their layout only where
+// their fonts agree.
+TEST(Caption, CaptionsWithOneTextInOtherFontsKeepTheirOwnSizes) {
+  QWidget page;
+  const QString text = QString::fromUtf8("报警、控制模式");
+  QLabel* plain = makeCaption(&page, text);
+  QLabel* bold = makeCaption(&page, text);
+  QFont font = bold->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  bold->setFont(font);
+  QLabel qtPlain(text, &page);
+  QLabel qtBold(text, &page);
+  qtBold.setFont(font);
+  EXPECT_EQ(plain->sizeHint(), qtPlain.sizeHint());
+  EXPECT_EQ(bold->sizeHint(), qtBold.sizeHint());
+  EXPECT_NE(plain->sizeHint(), bold->sizeHint());
+}
+
+// A button measures its caption once for its window; its size must be
+// QPushButton's own.
+TEST(PageButton, HasTheSizeOfAQPushButtonWithTheSameCaption) {
+  struct Case {
+    const char* what;
+    QString caption;
+    std::function<void(QPushButton*)> set;
+  };
+  const Case cases[] = {
+      {"a caption", QString::fromUtf8("读出本页设置"), {}},
+      {"no caption", "", {}},
+      {"a mnemonic", "&Read", {}},
+      {"the default button", QString::fromUtf8("写入本页设置"), [](QPushButton* b) { b->setAutoDefault(true); }},
+      {"a bold font", QString::fromUtf8("<<上一页"),
+       [](QPushButton* b) {
+         QFont font = b->font();
+         font.setBold(true);
+         b->setFont(font);
+       }},
+      {"an icon, left to QPushButton", "A/D", [](QPushButton* b) { b->setIcon(QPixmap(16, 16)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget page;
+    QPushButton* button = makeButton(&page, "Command1", c.caption);
+    QPushButton qt(c.caption, &page);
+    for (QPushButton* b : {button, &qt})
+      if (c.set) c.set(b);
+    EXPECT_EQ(button->sizeHint(), qt.sizeHint());
+    EXPECT_EQ(button->minimumSizeHint(), qt.minimumSizeHint());
+    for (QPushButton* b : {button, &qt}) b->setText(c.caption + QString::fromUtf8("（改）"));
+    EXPECT_EQ(button->sizeHint(), qt.sizeHint()) << "a new caption is measured";
+  }
+}
+
 // ------------------------------------------------------------ combo boxes
 
 // A shown page holding one box made by the kit.
@@ -125,6 +258,20 @@ TEST(PageComboBox, TypedTextStaysAsTypedAndTheKeysAndTheListChooseEntries) {
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(box->currentText(), "300");
   EXPECT_EQ(p.model.text("Combo2(1)"), "300");
+}
+
+// Boxes with the same entries share their list, not their choice.
+TEST(PageComboBox, BoxesWithTheSameEntriesChooseEachForItself) {
+  ComboPage p({"30", "180", "300"});
+  QComboBox* other = makeComboBox(&p.page, "Combo2(2)", {"30", "180", "300"}, &p.model);
+  p.page.layout()->addWidget(other);
+  ASSERT_TRUE(test::typeInto(p.box, "3"));
+  other->setFocus();
+  QTest::keyClick(other->lineEdit(), Qt::Key_Down);
+  EXPECT_EQ(p.model.text("Combo2(2)"), "180");
+  EXPECT_EQ(p.box->currentText(), "3");
+  EXPECT_EQ(p.model.text("Combo2(1)"), "3");
+  EXPECT_EQ(p.box->count(), 3);
 }
 
 // The kit measures a box's entries itself; it must come out as QComboBox's

@@ -111,7 +111,7 @@ void connectionPage(QWidget* frame, AppContext& ctx) {
   hint->setObjectName(QStringLiteral("Label48(0)"));
   g->addWidget(hint, 4, 1, 1, 2);
   auto* dot = makeCaption(frame, u8("。"), nullptr, QStringLiteral("Label3"));
-  dot->setStyleSheet(QStringLiteral("color: red;"));
+  setTextColour(dot, Qt::red);
   g->addWidget(dot, 4, 0, Qt::AlignRight | Qt::AlignTop);
 
   p.row(g, 5, u8("设备型号："), QStringLiteral("Text1(0)"));

@@ -265,6 +265,9 @@ void MainWindow::buildPage(QWidget* frame) {
   for (const PageBuilder& extension : ctx_.pageExtensions(name)) extension(frame, ctx_);
   wirePage(frame);
   setReadingTabOrder(frame);
+  // The size the page area gives it, before it is first shown: a widget
+  // lays itself out when it is shown, at the size it has then.
+  frame->resize(pageArea_->size());
   if (outer) buildingPage_ = false;
 }
 

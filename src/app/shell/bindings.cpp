@@ -270,7 +270,15 @@ template <typename Edit>
 void textEditLink(Link* link, Edit* edit) {
   link->readFirst = false;
   link->read = [edit] { return toStored(edit->toPlainText()); };
-  link->show = [edit](const QString& v) { edit->setPlainText(toShown(v)); };
+  link->show = [edit](const QString& v) {
+    // An empty box with nothing to undo already shows an empty value as
+    // setPlainText would leave it.
+    const QTextDocument* document = edit->document();
+    if (v.isEmpty() && document->isEmpty() && !document->isUndoAvailable() && !document->isRedoAvailable() &&
+        !document->isModified())
+      return;
+    edit->setPlainText(toShown(v));
+  };
   link->append = [edit](const QString& shownTail, qsizetype drop) { appendToDocument(edit->document(), shownTail, drop); };
   QObject::connect(edit, &Edit::textChanged, link, &Link::toModel);
 }

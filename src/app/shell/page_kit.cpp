@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +18,16 @@
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace rtu {
 namespace {
@@ -79,6 +85,256 @@ class StatusLineLabel : public QLabel {
   }
 };
 
+// Whether a widget's texts take other sizes after `event`: another font,
+// style or screen.
+bool changesTextSizes(const QEvent& event) {
+  return event.type() == QEvent::FontChange || event.type() == QEvent::StyleChange ||
+         event.type() == QEvent::ScreenChangeInternal;
+}
+
+// The sizes of the texts that the widgets of one window lay out: a text
+// that many of them show alike (a caption of every row, a button of every
+// cell, the entries of the boxes with one list) is laid out once per font.
+// Only layouts that do not depend on a width are kept, so what it holds is
+// bounded by the texts of the window. It lives as long as the window.
+class WindowTexts : public QObject {
+ public:
+  enum class Kind {
+    Box,    // QFontMetrics::boundingRect in a box with flags (one that does not wrap)
+    Line,   // QFontMetrics::boundingRect of one line
+    Size,   // QFontMetrics::size with flags
+  };
+
+ private:
+  struct TextKey {
+    Kind kind;
+    int flags;
+    QString text;
+    bool operator==(const TextKey& other) const = default;
+  };
+  friend size_t qHash(const TextKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, int(key.kind), key.flags); }
+
+ public:
+  // The texts laid out in one font.
+  class InFont {
+   public:
+    explicit InFont(const QWidget* widget) : fm_(widget->fontMetrics()), texts_(of(widget).texts(widget)) {}
+
+    // What the font metrics give for `text`; a box is `boxWidth` wide (any
+    // width does for a text that does not wrap).
+    QRect measure(Kind kind, int flags, const QString& text, int boxWidth = 0) {
+      const TextKey key{kind, flags, text};
+      auto it = texts_.constFind(key);
+      if (it != texts_.constEnd()) return *it;
+      QRect bounds;
+      switch (kind) {
+        case Kind::Box:
+          bounds = fm_.boundingRect(0, 0, boxWidth, 2000, flags, text);
+          break;
+        case Kind::Line:
+          bounds = fm_.boundingRect(text);
+          break;
+        case Kind::Size:
+          bounds = QRect(QPoint(0, 0), fm_.size(flags, text));
+          break;
+      }
+      texts_.insert(key, bounds);
+      return bounds;
+    }
+
+   private:
+    QFontMetrics fm_;
+    QHash<TextKey, QRect>& texts_;
+  };
+
+ private:
+  static constexpr QLatin1StringView kName{"rtu_window_texts"};
+
+  struct FontKey {
+    QFont font;
+    int dpi;
+    bool operator==(const FontKey& other) const { return dpi == other.dpi && font == other.font; }
+  };
+  struct FontHash {
+    size_t operator()(const FontKey& key) const { return qHashMulti(0, key.font, key.dpi); }
+  };
+
+  explicit WindowTexts(QObject* window) : QObject(window) { setObjectName(kName); }
+
+  static WindowTexts& of(const QWidget* widget) {
+    QWidget* window = widget->window();
+    auto* texts = window->findChild<WindowTexts*>(kName, Qt::FindDirectChildrenOnly);
+    return texts ? *texts : *new WindowTexts(window);
+  }
+
+  QHash<TextKey, QRect>& texts(const QWidget* widget) { return byFont_[FontKey{widget->font(), widget->logicalDpiY()}]; }
+
+  // Node-based: a font's texts stay where they are while others are added.
+  std::unordered_map<FontKey, QHash<TextKey, QRect>, FontHash> byFont_;
+};
+
+// A caption as QLabel shows it, laid out fewer times. QLabel lays its text
+// out anew for every size it is asked for: three times for its size hints
+// although a caption that does not wrap has one size, and once more for
+// every height for a width a layout asks of one that wraps, while a page is
+// laid out. This one keeps what it laid out, per width for a text that
+// wraps, until its text, font or style changes; the sizes are QLabel's own,
+// worked out the way QLabel works them out for a plain text. A rich text, a
+// picture, an empty text or a mnemonic is left to QLabel.
+class CaptionLabel : public QLabel {
+ public:
+  CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+  QSize sizeHint() const override {
+    if (!plainText()) return QLabel::sizeHint();
+    ensurePolished();
+    return sizeForWidth(-1);
+  }
+
+  QSize minimumSizeHint() const override {
+    if (!plainText()) return QLabel::minimumSizeHint();
+    ensurePolished();
+    const QSize preferred = sizeForWidth(-1);
+    // As wide as the widest word, as high as one line.
+    QSize minimum(sizeForWidth(0).width(), sizeForWidth(QWIDGETSIZE_MAX).height());
+    if (preferred.height() < minimum.height()) minimum.setHeight(preferred.height());
+    return minimum;
+  }
+
+  int heightForWidth(int width) const override {
+    if (!plainText()) return QLabel::heightForWidth(width);
+    return sizeForWidth(width).height();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (changesTextSizes(*event)) laidOut_.clear();
+    return QLabel::event(event);
+  }
+
+ private:
+  struct Layout {
+    int width;  // -1: laid out without a width that breaks a line
+    int flags;
+    QRect bounds;
+  };
+  static constexpr std::size_t kKeptLayouts = 8;
+
+  bool plainText() const {
+    const QString shown = text();
+    if (shown.isEmpty() || shown.contains(u'&') || !pixmap().isNull()) return false;
+    return textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+  }
+
+  // QLabel's size of its text laid out `width` wide (less its margins,
+  // indent and frame); -1 for the width it prefers.
+  QSize sizeForWidth(int width) const {
+    if (minimumWidth() > 0) width = std::max(width, minimumWidth());
+    const QMargins margins = contentsMargins();
+    const QSize marginSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QFontMetrics fm = fontMetrics();
+    int horizontal = 2 * margin();
+    int vertical = horizontal;
+    const QString shown = text();
+    int align = int(QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()));
+    if (wordWrap()) align |= Qt::TextWordWrap;
+    int indentation = indent();
+    if (indentation < 0 && frameWidth()) indentation = fm.horizontalAdvance(u'x') - 2 * margin();
+    if (indentation > 0) {
+      if (align & (Qt::AlignLeft | Qt::AlignRight)) horizontal += indentation;
+      if (align & (Qt::AlignTop | Qt::AlignBottom)) vertical += indentation;
+    }
+    const int flags = (align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    const bool preferred = width < 0 && wordWrap();
+    if (preferred) {
+      width = std::min(fm.averageCharWidth() * 80, maximumSize().width());
+    } else if (width < 0) {
+      width = 2000;
+    }
+    width -= horizontal + marginSize.width();
+    QRect bounds = laidOut(fm, shown, width, flags);
+    if (preferred && bounds.height() < 4 * fm.lineSpacing() && bounds.width() > width / 2)
+      bounds = laidOut(fm, shown, width / 2, flags);
+    if (preferred && bounds.height() < 2 * fm.lineSpacing() && bounds.width() > width / 4)
+      bounds = laidOut(fm, shown, width / 4, flags);
+    return (QSize(bounds.width() + horizontal, bounds.height() + vertical) + marginSize).expandedTo(minimumSize());
+  }
+
+  // The bounds of `shown` laid out `width` wide. A text that does not wrap
+  // is laid out once whatever the width; one that wraps, once per width,
+  // except where the width is more than all its lines need: there it has
+  // the lines it has at any width, and its layout without a width serves (a
+  // line breaks where its text and the ink beyond its last advance pass the
+  // width; the font's height is more than any ink beyond an advance).
+  QRect laidOut(const QFontMetrics& fm, const QString& shown, int width, int flags) const {
+    if (shown != laidOutText_) {
+      laidOut_.clear();
+      laidOutText_ = shown;
+    }
+    if (!(flags & Qt::TextWordWrap)) return measured(fm, shown, -1, flags, width);
+    const QRect wide = measured(fm, shown, -1, flags, QWIDGETSIZE_MAX);
+    if (width >= wide.width() + fm.height()) return wide;
+    return measured(fm, shown, width, flags, width);
+  }
+
+  // The bounds of `shown` laid out `width` wide, kept under `key`; one
+  // without a width is the window's, for every caption with the same text.
+  QRect measured(const QFontMetrics& fm, const QString& shown, int key, int flags, int width) const {
+    for (const Layout& kept : laidOut_)
+      if (kept.width == key && kept.flags == flags) return kept.bounds;
+    const QRect bounds = key < 0 ? WindowTexts::InFont(this).measure(WindowTexts::Kind::Box, flags, shown, width)
+                                 : fm.boundingRect(0, 0, width, 2000, flags, shown);
+    if (laidOut_.size() == kKeptLayouts) {
+      // The oldest layout for a width goes; one without a width stays.
+      const auto oldest = std::find_if(laidOut_.begin(), laidOut_.end(), [](const Layout& kept) { return kept.width >= 0; });
+      laidOut_.erase(oldest == laidOut_.end() ? laidOut_.begin() : oldest);
+    }
+    laidOut_.push_back({key, flags, bounds});
+    return bounds;
+  }
+
+  mutable QString laidOutText_;
+  mutable std::vector<Layout> laidOut_;
+};
+
+// A push button whose caption is measured once for all the buttons of its
+// window with the same caption; its size is QPushButton's, worked out the
+// way QPushButton works it out for a caption alone. One with an icon or a
+// menu, or in a button box, is left to QPushButton.
+class PageButton : public QPushButton {
+ public:
+  PageButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+  QSize sizeHint() const override {
+    if (!icon().isNull() || menu() || qobject_cast<QDialogButtonBox*>(parentWidget())) return QPushButton::sizeHint();
+    const QString caption = text();
+    if (sizeHint_.isValid() && caption == sizedCaption_ && autoDefault() == sizedAutoDefault_) return sizeHint_;
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize size = WindowTexts::InFont(this)
+                           .measure(WindowTexts::Kind::Size, Qt::TextShowMnemonic,
+                                    caption.isEmpty() ? QStringLiteral("XXXX") : caption)
+                           .size();
+    option.rect.setSize(size);
+    sizeHint_ = style()->sizeFromContents(QStyle::CT_PushButton, &option, size, this);
+    sizedCaption_ = caption;
+    sizedAutoDefault_ = autoDefault();
+    return sizeHint_;
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (changesTextSizes(*event)) sizeHint_ = QSize();
+    return QPushButton::event(event);
+  }
+
+ private:
+  mutable QSize sizeHint_;
+  mutable QString sizedCaption_;
+  mutable bool sizedAutoDefault_ = false;
+};
+
 // The editable combo box of the pages, close to a line edit in what it
 // costs to make and to show:
 //
@@ -92,7 +348,8 @@ class StatusLineLabel : public QLabel {
 // - The drop-down list (its container, view and scroll buttons) is made by
 //   QComboBox when it is first needed; setEditable would make it at once.
 // - Its size: what QComboBox computes, but each entry text is measured once
-//   per font for all boxes, not by every box on every layout.
+//   per font for all the boxes of its window, not by every box on every
+//   layout.
 class PageComboBox : public QComboBox {
  public:
   enum class Width { Entries, Layout };
@@ -142,12 +399,12 @@ class PageComboBox : public QComboBox {
     QComboBox::wheelEvent(event);
   }
 
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+  bool event(QEvent* event) override {
+    if (changesTextSizes(*event)) {
       sizeHint_ = QSize();
       minimumSizeHint_ = QSize();
     }
-    QComboBox::changeEvent(event);
+    return QComboBox::event(event);
   }
 
  private:
@@ -178,13 +435,8 @@ class PageComboBox : public QComboBox {
       const int n = width_ == Width::Entries ? count() : 0;
       if (n == 0) width = 7 * fm.horizontalAdvance(u'x');
       if (n > 0) {
-        QHash<QString, int>& widths = entryWidths();
-        for (int i = 0; i < n; ++i) {
-          const QString text = itemText(i);
-          auto it = widths.constFind(text);
-          if (it == widths.constEnd()) it = widths.insert(text, fm.boundingRect(text).width());
-          width = std::max(width, *it);
-        }
+        WindowTexts::InFont texts(this);
+        for (int i = 0; i < n; ++i) width = std::max(width, texts.measure(WindowTexts::Kind::Line, 0, itemText(i)).width());
       }
     }
     if (minimumContentsLength() > 0) width = std::max(width, minimumContentsLength() * fm.horizontalAdvance(u'X'));
@@ -194,15 +446,66 @@ class PageComboBox : public QComboBox {
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
   }
 
-  // The widths of entry texts in this box's font, shared by all boxes.
-  QHash<QString, int>& entryWidths() const {
-    static QHash<QString, QHash<QString, int>> byFont;
-    return byFont[font().key() + u'@' + QString::number(logicalDpiY())];
-  }
-
   Width width_;
   mutable QSize sizeHint_;
   mutable QSize minimumSizeHint_;
+};
+
+// The lists of the combo boxes of one window: the boxes with the same
+// entries share one list (a list model costs more memory than the rest of a
+// box). The first box of a list fills its own model, which the window keeps
+// from then on for the boxes that follow; a box that is the only one with
+// its entries costs no more than a box with a list of its own. The lists
+// live as long as the window.
+class EntryLists : public QObject {
+ public:
+  // Gives `box` the list of `entries`.
+  static void fill(QComboBox* box, QWidget* parent, const QStringList& entries) {
+    QWidget* window = parent->window();
+    auto* lists = window->findChild<EntryLists*>(kName, Qt::FindDirectChildrenOnly);
+    if (!lists) lists = new EntryLists(window);
+    QPointer<QAbstractItemModel>& list = lists->lists_[entries];
+    if (list) {
+      box->setModel(list);
+      return;
+    }
+    box->addItems(entries);
+    list = box->model();
+    list->setParent(lists);  // no longer the box's: it stays when the box goes
+  }
+
+ private:
+  static constexpr QLatin1StringView kName{"rtu_entry_lists"};
+
+  explicit EntryLists(QObject* window) : QObject(window) { setObjectName(kName); }
+
+  QHash<QStringList, QPointer<QAbstractItemModel>> lists_;
+};
+
+// A box ruled round in a colour of its own, drawn over the frame's width
+// (a frame drawn by the style takes the colour of the text, which its
+// contents would inherit).
+class OutlinedBox : public QFrame {
+ public:
+  OutlinedBox(QWidget* parent, const QColor& line) : QFrame(parent), line_(line) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+  }
+
+ protected:
+  // Four edges one pixel wide, filled and smoothed as a style sheet's
+  // border is on a scaled screen.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = width();
+    const qreal h = height();
+    for (const QRectF& edge : {QRectF(0, 0, w, 1), QRectF(0, h - 1, w, 1), QRectF(0, 0, 1, h), QRectF(w - 1, 0, 1, h)})
+      painter.fillRect(edge, line_);
+  }
+
+ private:
+  QColor line_;
 };
 
 template <typename W>
@@ -226,7 +529,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {
   auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries);
-  combo->addItems(items);
+  EntryLists::fill(combo, parent, items);
   combo->setEditText(QString());
   combo->followEntries();
   return named(combo, name, model);
@@ -281,7 +584,7 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new PageButton(caption, parent);
   button->setObjectName(name);
   return button;
 }
@@ -296,10 +599,22 @@ QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing) 
 }
 
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const QString& name) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new CaptionLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
   if (buddy) label->setBuddy(buddy);
   return label;
+}
+
+QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line) {
+  auto* box = new OutlinedBox(parent, line);
+  box->setObjectName(name);
+  return box;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
 }
 
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model) {

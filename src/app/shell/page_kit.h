@@ -7,7 +7,9 @@
 #include <QStringList>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,7 +32,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 // mouse wheel changes the entry only while the box has the keyboard focus;
 // otherwise it goes to what the box sits in (a page that scrolls). The box
 // is as wide as its longest entry; its drop-down list is made when it is
-// first needed.
+// first needed. The boxes of one window with the same entries share their
+// list: what changes the list of one changes them all.
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
 // The same for a list that may be long and changes while the program runs
 // (the unit-ID history): the box takes its width from the layout, not from
@@ -52,6 +55,11 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullp
 // other `spacing` apart, named and captioned as the group-window table says,
 // then a stretch; the main window connects them to the registry.
 QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing);
+// A box ruled round with a line one pixel wide in `line`'s colour, its
+// contents inside the line.
+QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line);
+// Shows `widget`'s own text (a caption's) in `colour`.
+void setTextColour(QWidget* widget, const QColor& colour);
 // A label whose caption is a model value (a send-status line, ConnectionCaption).
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model);
 

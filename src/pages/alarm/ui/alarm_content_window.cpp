@@ -35,9 +35,7 @@ QWidget* makeNoteCell(QWidget* parent) {
   font.setPointSize(design.noteFontPoints);
   font.setBold(true);
   note->setFont(font);
-  QPalette palette = note->palette();
-  palette.setColor(QPalette::WindowText, QColor::fromRgb(design.noteColor));
-  note->setPalette(palette);
+  setTextColour(note, QColor::fromRgb(design.noteColor));
 
   auto* layout = new QVBoxLayout(cell);
   layout->setContentsMargins(10, 4, 10, 8);

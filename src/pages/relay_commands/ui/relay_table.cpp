@@ -148,9 +148,7 @@ QFont relayStatusFont() {
 QLabel* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& model) {
   QLabel* label = makeStatusLabel(parent, name, &model);
   label->setFont(relayStatusFont());
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  label->setPalette(palette);
+  setTextColour(label, Qt::blue);
   // A long text must not widen the page: it is cut at the label's edge.
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   label->setMinimumHeight(label->fontMetrics().lineSpacing() + 8);
@@ -160,9 +158,7 @@ QLabel* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& mo
 QLabel* makeRelayNote(QWidget* parent, const QString& name) {
   QLabel* note = makeCaption(parent, kRelayNote, nullptr, name);
   note->setWordWrap(true);
-  QPalette palette = note->palette();
-  palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  note->setPalette(palette);
+  setTextColour(note, Qt::red);
   return note;
 }
 

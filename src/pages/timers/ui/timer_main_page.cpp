@@ -44,9 +44,7 @@ QLabel* makeClockPicture(QWidget* parent) {
 
 // Label1(41), Text19(1) and Label4(1) in their grey rectangle.
 QFrame* makeReportNumberBox(QWidget* parent, FieldModel& model) {
-  auto* box = new QFrame(parent);
-  box->setObjectName(QStringLiteral("ReportNumberBox"));
-  box->setStyleSheet(QStringLiteral("QFrame#ReportNumberBox { border: 1px solid #a0a0a0; }"));
+  QFrame* box = makeOutlinedBox(parent, QStringLiteral("ReportNumberBox"), QColor(0xa0, 0xa0, 0xa0));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(10, 8, 10, 8);
   layout->setSpacing(4);

@@ -21,9 +21,7 @@ QLabel* makeTimeNote(QWidget* parent, const QString& name, const QString& text) 
   QLabel* note = makeCaption(parent, text, nullptr, name);
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPalette palette = note->palette();
-  palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  note->setPalette(palette);
+  setTextColour(note, Qt::red);
   return note;
 }
 

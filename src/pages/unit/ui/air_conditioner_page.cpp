@@ -37,27 +37,39 @@ QString u8(const char* text) { return QString::fromUtf8(text); }
 
 // A neutral stand-in for a picture of the form: a grey panel with a framed
 // box and, on the photograph, three grey bars where its text lines stand.
+// Drawn whenever it is painted: a picture kept for it would hold more
+// memory than the rest of the page.
+class PlaceholderPicture : public QLabel {
+ public:
+  PlaceholderPicture(QWidget* parent, const QString& name, QSize size, int textLines)
+      : QLabel(parent), textLines_(textLines) {
+    setObjectName(name);
+    setFixedSize(size);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(rect(), QColor(236, 236, 236));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(150, 150, 150), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setBrush(QColor(210, 214, 220));
+    painter.drawRoundedRect(QRectF(w * 0.25, h * 0.12, w * 0.5, h * 0.5), 6, 6);
+    painter.setBrush(QColor(200, 200, 200));
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < textLines_; ++i)
+      painter.drawRect(QRectF(w * 0.15, h * 0.7 + i * h * 0.08, w * (0.7 - 0.15 * i), h * 0.04));
+  }
+
+ private:
+  int textLines_;
+};
+
 QLabel* placeholderPicture(QWidget* parent, const QString& name, QSize size, int textLines) {
-  QPixmap pixmap(size);
-  pixmap.fill(QColor(236, 236, 236));
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(150, 150, 150), 1));
-  painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
-  const int w = size.width();
-  const int h = size.height();
-  painter.setBrush(QColor(210, 214, 220));
-  painter.drawRoundedRect(QRectF(w * 0.25, h * 0.12, w * 0.5, h * 0.5), 6, 6);
-  painter.setBrush(QColor(200, 200, 200));
-  painter.setPen(Qt::NoPen);
-  for (int i = 0; i < textLines; ++i)
-    painter.drawRect(QRectF(w * 0.15, h * 0.7 + i * h * 0.08, w * (0.7 - 0.15 * i), h * 0.04));
-  painter.end();
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setPixmap(pixmap);
-  label->setFixedSize(size);
-  return label;
+  return new PlaceholderPicture(parent, name, size, textLines);
 }
 
 void learn(AppContext& ctx, QAbstractButton* button) {
@@ -81,9 +93,7 @@ void controlTest(AppContext& ctx, QAbstractButton* button) {
 // The creation area: heading, command text, instructions, note and the two
 // operations, framed.
 QFrame* creationArea(QWidget* parent, FieldModel& m) {
-  auto* area = new QFrame(parent);
-  area->setObjectName(QStringLiteral("CreationArea"));
-  area->setStyleSheet(QStringLiteral("QFrame#CreationArea { border: 1px solid rgb(128, 128, 128); }"));
+  QFrame* area = makeOutlinedBox(parent, QStringLiteral("CreationArea"), QColor(128, 128, 128));
   area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(14, 8, 14, 8);

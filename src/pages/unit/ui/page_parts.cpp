@@ -22,11 +22,7 @@ QVBoxLayout* pageLayout(QWidget* frame) {
 QLabel* makeNote(QWidget* parent, const QString& name, const QString& text, bool red) {
   QLabel* note = makeCaption(parent, text, nullptr, name);
   note->setWordWrap(true);
-  if (red) {
-    QPalette palette = note->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    note->setPalette(palette);
-  }
+  if (red) setTextColour(note, Qt::red);
   return note;
 }
 
