@@ -18,7 +18,8 @@
 //     beside the bare window's peak after its first paint; medians and ratio;
 // and the parts of the program's start-up: the window's construction, the
 // load of the stored fields, a reload into the bound widgets, and every
-// page shown once after the start.
+// page shown once after the start. The program runs on the event loop its
+// main() chooses; the bare window's child processes on Qt's default one.
 //   QT_QPA_PLATFORM=offscreen ./startup_bench
 #include "bench_child.h"
 
@@ -53,6 +54,11 @@
 #include <vector>
 
 namespace {
+
+// main() chooses Qt's own event loop before the application exists; this
+// executable's application (made in the shared main) runs on it too, as the
+// program does. The bare window's children run on Qt's default one.
+const bool kProgramEventLoop = qputenv("QT_NO_GLIB", "1");
 
 constexpr int kBareLineEdits = 305;
 constexpr int kBareColumns = 20;
@@ -341,6 +347,11 @@ struct ChildResult {
 ChildResult runChild(const char* name, QSize size) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (std::strcmp(name, "bare") == 0) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_NO_GLIB"));
+    child.setProcessEnvironment(environment);
+  }
   const QStringList args = {QString::fromStdString(rtu::bench::childArgument(name)),
                             QStringLiteral("--size=%1x%2").arg(size.width()).arg(size.height())};
   const std::int64_t t0 = monotonicNs();

@@ -7,6 +7,13 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // Qt's own event loop rather than GLib's: GLib's wakes the loop with a
+  // system call for every event posted, and every new widget posts one, so
+  // building a page of a few hundred widgets spent a tenth of its time
+  // there; Qt's wakes it once per pass. Nothing in the program runs on
+  // GLib's loop (no GTK dialog, no GLib source). Set before the
+  // application makes its loop.
+  qputenv("QT_NO_GLIB", "1");
   QApplication app(argc, argv);
   rtu::installChineseTranslation(app);
   // Group windows have no owner; the program ends with the main window.
