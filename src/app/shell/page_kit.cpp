@@ -21,11 +21,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -208,7 +210,13 @@ class CaptionLabel : public QLabel {
 
  protected:
   bool event(QEvent* event) override {
-    if (changesTextSizes(*event)) laidOut_.clear();
+    if (changesTextSizes(*event)) {
+      laidOut_.clear();
+      shaped_.reset();
+    }
+    // Laid out by now: the shaped text goes (another width, after a resize,
+    // shapes it again).
+    if (event->type() == QEvent::Paint) shaped_.reset();
     return QLabel::event(event);
   }
 
@@ -219,6 +227,8 @@ class CaptionLabel : public QLabel {
     QRect bounds;
   };
   static constexpr std::size_t kKeptLayouts = 8;
+  // The height of the box a text is laid out in, as QLabel lays it out.
+  static constexpr int kBoxHeight = 2000;
 
   bool plainText() const {
     const QString shown = text();
@@ -269,6 +279,7 @@ class CaptionLabel : public QLabel {
   QRect laidOut(const QFontMetrics& fm, const QString& shown, int width, int flags) const {
     if (shown != laidOutText_) {
       laidOut_.clear();
+      shaped_.reset();
       laidOutText_ = shown;
     }
     if (!(flags & Qt::TextWordWrap)) return measured(fm, shown, -1, flags, width);
@@ -277,13 +288,19 @@ class CaptionLabel : public QLabel {
     return measured(fm, shown, width, flags, width);
   }
 
-  // The bounds of `shown` laid out `width` wide, kept under `key`; one
-  // without a width is the window's, for every caption with the same text.
+  // The bounds of `shown` laid out `width` wide, kept under `key`. A text
+  // that wraps is shaped once for all its widths; one without a width that
+  // does not wrap is the window's, for every caption with the same text.
   QRect measured(const QFontMetrics& fm, const QString& shown, int key, int flags, int width) const {
     for (const Layout& kept : laidOut_)
       if (kept.width == key && kept.flags == flags) return kept.bounds;
-    const QRect bounds = key < 0 ? WindowTexts::InFont(this).measure(WindowTexts::Kind::Box, flags, shown, width)
-                                 : fm.boundingRect(0, 0, width, 2000, flags, shown);
+    QRect bounds;
+    if ((flags & Qt::TextWordWrap) && wrapsShaped(shown))
+      bounds = wrapped(shown, flags, width);
+    else if (key < 0)
+      bounds = WindowTexts::InFont(this).measure(WindowTexts::Kind::Box, flags, shown, width);
+    else
+      bounds = fm.boundingRect(0, 0, width, kBoxHeight, flags, shown);
     if (laidOut_.size() == kKeptLayouts) {
       // The oldest layout for a width goes; one without a width stays.
       const auto oldest = std::find_if(laidOut_.begin(), laidOut_.end(), [](const Layout& kept) { return kept.width >= 0; });
@@ -293,8 +310,57 @@ class CaptionLabel : public QLabel {
     return bounds;
   }
 
+  // Whether wrapped() gives what QFontMetrics gives for `shown`: tabs and
+  // texts of several length variants are left to QFontMetrics.
+  static bool wrapsShaped(const QString& shown) {
+    return !shown.contains(u'\t') && !shown.contains(QChar(0x9c));
+  }
+
+  // QFontMetrics::boundingRect(0, 0, width, kBoxHeight, flags, shown) for a text
+  // that wraps, worked out as QFontMetrics works it out, but shaped once for
+  // all its widths: QFontMetrics shapes the text anew each time. The text
+  // stays in one layout process whose lines are laid out again for each
+  // width.
+  QRect wrapped(const QString& shown, int flags, int width) const {
+    const Qt::Alignment lines = (flags & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft;
+    if (shaped_ && shaped_->textOption().alignment() != lines) shaped_.reset();
+    if (!shaped_) {
+      QString text = shown;
+      for (QChar& c : text) {
+        if (c == u'\r') c = u' ';
+        else if (c == u'\n') c = QChar::LineSeparator;
+      }
+      shaped_ = std::make_unique<QTextLayout>(text, font());
+      QTextOption option;
+      option.setTextDirection(Qt::LeftToRight);
+      option.setAlignment(lines);
+      shaped_->setTextOption(option);
+      shaped_->beginLayout();
+    } else {
+      shaped_->clearLayout();
+    }
+    const qreal leading = QFontMetricsF(font()).leading();
+    qreal height = -leading;
+    qreal widest = 0;
+    for (QTextLine line = shaped_->createLine(); line.isValid(); line = shaped_->createLine()) {
+      line.setLineWidth(std::max(width, 0));
+      height = qCeil(height + leading);
+      line.setPosition(QPointF(0, height));
+      height += line.ascent() + line.descent();
+      widest = std::max(widest, line.naturalTextWidth());
+    }
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom) y = kBoxHeight - height;
+    if (flags & Qt::AlignVCenter) y = (kBoxHeight - height) / 2;
+    if (flags & Qt::AlignRight) x = width - widest;
+    if (flags & Qt::AlignHCenter) x = (width - widest) / 2;
+    return QRectF(x, y, widest, height).toAlignedRect();
+  }
+
   mutable QString laidOutText_;
   mutable std::vector<Layout> laidOut_;
+  mutable std::unique_ptr<QTextLayout> shaped_;
 };
 
 // A push button whose caption is measured once for all the buttons of its
