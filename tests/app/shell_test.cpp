@@ -79,7 +79,9 @@ TEST(Bindings, EditableComboFollowsItsTextNotItsList) {
   QComboBox* combo = makeComboBox(&page, "Combo2(1)", {"30", "180"}, &model);
   model.setText("Combo2(1)", "not listed");
   EXPECT_EQ(combo->currentText(), "not listed");
-  EXPECT_EQ(combo->count(), 2);
+  EXPECT_EQ(test::listOf(combo), (QStringList{"30", "180"}));
+  EXPECT_EQ(combo->currentText(), "not listed") << "the list is made, the text kept";
+  EXPECT_EQ(model.text("Combo2(1)"), "not listed");
   combo->setCurrentIndex(1);
   EXPECT_EQ(model.text("Combo2(1)"), "180");
   // Enter in the box never adds the typed text to the list.

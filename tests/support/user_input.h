@@ -4,6 +4,7 @@
 //
 //   typeInto(box, "24");      // focus, Ctrl+A, the keys, Tab
 //   turnWheel(box, -1);       // one notch towards the user, over the box
+//   listOf(box);              // the entries shown when its list opens
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,16 @@ inline void turnWheel(QWidget* target, int notches) {
                     Qt::NoScrollPhase, false);
   QSpontaneKeyEvent::setSpontaneous(&event);
   QApplication::instance()->notify(under, &event);
+}
+
+// The entries a combo box lists when the user opens it (a page's box makes
+// its list then): the list opened, read and closed again.
+inline QStringList listOf(QComboBox* box) {
+  box->showPopup();
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+  box->hidePopup();
+  return entries;
 }
 
 }  // namespace rtu::test

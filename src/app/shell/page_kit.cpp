@@ -411,8 +411,13 @@ class PageButton : public QPushButton {
 //   only for a line edit that has none, so each line edit is given one
 //   shared stand-in for the call and loses it right after: making a
 //   completer per box cost more than the rest of the box.
-// - The drop-down list (its container, view and scroll buttons) is made by
-//   QComboBox when it is first needed; setEditable would make it at once.
+// - Its list is made when the box is first used: when it first takes the
+//   focus or its list is first opened. Until then the box holds its entries
+//   as texts only (count() is 0): filling a list, or giving a box a list
+//   kept elsewhere, costs QComboBox as much as the rest of the box, and most
+//   boxes of a page are never opened. The drop-down list (its container,
+//   view and scroll buttons) is made by QComboBox when it is first needed;
+//   setEditable would make it at once.
 // - Its size: what QComboBox computes, but each entry text is measured once
 //   per font for all the boxes of its window, not by every box on every
 //   layout.
@@ -420,7 +425,8 @@ class PageComboBox : public QComboBox {
  public:
   enum class Width { Entries, Layout };
 
-  PageComboBox(QWidget* parent, Width width) : QComboBox(parent), width_(width) {
+  PageComboBox(QWidget* parent, Width width, const QStringList& entries = {})
+      : QComboBox(parent), width_(width), entries_(entries) {
     auto* edit = new QLineEdit;
     edit->setPalette(palette());
     edit->setCompleter(standInCompleter());
@@ -430,13 +436,15 @@ class PageComboBox : public QComboBox {
     // Keyboard and click, not the wheel: a wheel turned over the box must
     // not give it the focus (and then its next entry).
     setFocusPolicy(Qt::StrongFocus);
+    if (entries_.isEmpty()) listMade_ = true;
   }
 
-  // From now on the entries are measured again whenever the list changes;
-  // called once the box has its model.
+  // From now on the entries are measured again whenever the list changes.
   void followEntries() {
     QAbstractItemModel* m = model();
-    const auto again = [this] { remeasure(); };
+    const auto again = [this] {
+      if (!filling_) remeasure();
+    };
     connect(m, &QAbstractItemModel::rowsInserted, this, again);
     connect(m, &QAbstractItemModel::rowsRemoved, this, again);
     connect(m, &QAbstractItemModel::dataChanged, this, again);
@@ -456,7 +464,17 @@ class PageComboBox : public QComboBox {
     return minimumSizeHint_;
   }
 
+  void showPopup() override {
+    makeList();
+    QComboBox::showPopup();
+  }
+
  protected:
+  void focusInEvent(QFocusEvent* event) override {
+    makeList();
+    QComboBox::focusInEvent(event);
+  }
+
   void wheelEvent(QWheelEvent* event) override {
     if (!hasFocus()) {
       event->ignore();  // for the widgets the box sits in
@@ -480,6 +498,27 @@ class PageComboBox : public QComboBox {
     return standIn;
   }
 
+  // Puts the entries into the list, ahead of anything added to it before,
+  // leaving the text, and every value bound to it, as it is. The first
+  // entry becomes the current one, as it is for a box given its list when
+  // made: Up and Down go on from there until an entry is chosen.
+  void makeList() {
+    if (listMade_) return;
+    listMade_ = true;
+    const QString text = currentText();
+    const int cursor = lineEdit()->cursorPosition();
+    {
+      filling_ = true;  // the entries are measured already
+      const QSignalBlocker quietBox(this);
+      const QSignalBlocker quietEditor(lineEdit());
+      insertItems(0, entries_);
+      if (currentText() != text) setEditText(text);
+      lineEdit()->setCursorPosition(cursor);
+      filling_ = false;
+    }
+    entries_.clear();
+  }
+
   // The policy that sizes a box by a number of characters and an icon is
   // left to QComboBox.
   bool measurable() const { return sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon; }
@@ -493,16 +532,21 @@ class PageComboBox : public QComboBox {
   // As QComboBox sizes a box of texts: the widest entry (seven "x" when
   // there is none), at least minimumContentsLength() "X" (the minimum size
   // counts only these when there are any), one line high, with the style's
-  // frame and button around it.
+  // frame and button around it. The entries not yet in the list count.
   QSize measure(bool minimum) const {
     const QFontMetrics fm = fontMetrics();
     int width = 0;
     if (!minimum || minimumContentsLength() == 0) {
       const int n = width_ == Width::Entries ? count() : 0;
-      if (n == 0) width = 7 * fm.horizontalAdvance(u'x');
-      if (n > 0) {
+      const bool entries = width_ == Width::Entries && !entries_.isEmpty();
+      if (n == 0 && !entries) width = 7 * fm.horizontalAdvance(u'x');
+      if (n > 0 || entries) {
         WindowTexts::InFont texts(this);
-        for (int i = 0; i < n; ++i) width = std::max(width, texts.measure(WindowTexts::Kind::Line, 0, itemText(i)).width());
+        const auto widen = [&](const QString& entry) {
+          width = std::max(width, texts.measure(WindowTexts::Kind::Line, 0, entry).width());
+        };
+        for (const QString& entry : entries_) widen(entry);
+        for (int i = 0; i < n; ++i) widen(itemText(i));
       }
     }
     if (minimumContentsLength() > 0) width = std::max(width, minimumContentsLength() * fm.horizontalAdvance(u'X'));
@@ -513,39 +557,11 @@ class PageComboBox : public QComboBox {
   }
 
   Width width_;
+  QStringList entries_;  // not yet in the list
+  bool listMade_ = false;
+  bool filling_ = false;
   mutable QSize sizeHint_;
   mutable QSize minimumSizeHint_;
-};
-
-// The lists of the combo boxes of one window: the boxes with the same
-// entries share one list (a list model costs more memory than the rest of a
-// box). The first box of a list fills its own model, which the window keeps
-// from then on for the boxes that follow; a box that is the only one with
-// its entries costs no more than a box with a list of its own. The lists
-// live as long as the window.
-class EntryLists : public QObject {
- public:
-  // Gives `box` the list of `entries`.
-  static void fill(QComboBox* box, QWidget* parent, const QStringList& entries) {
-    QWidget* window = parent->window();
-    auto* lists = window->findChild<EntryLists*>(kName, Qt::FindDirectChildrenOnly);
-    if (!lists) lists = new EntryLists(window);
-    QPointer<QAbstractItemModel>& list = lists->lists_[entries];
-    if (list) {
-      box->setModel(list);
-      return;
-    }
-    box->addItems(entries);
-    list = box->model();
-    list->setParent(lists);  // no longer the box's: it stays when the box goes
-  }
-
- private:
-  static constexpr QLatin1StringView kName{"rtu_entry_lists"};
-
-  explicit EntryLists(QObject* window) : QObject(window) { setObjectName(kName); }
-
-  QHash<QStringList, QPointer<QAbstractItemModel>> lists_;
 };
 
 // A box ruled round in a colour of its own, drawn over the frame's width
@@ -594,9 +610,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 }
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {
-  auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries);
-  EntryLists::fill(combo, parent, items);
-  combo->setEditText(QString());
+  auto* combo = new PageComboBox(parent, PageComboBox::Width::Entries, items);
   combo->followEntries();
   return named(combo, name, model);
 }

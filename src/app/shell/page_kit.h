@@ -31,9 +31,10 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 // entry (from the list, with Up or Down) sets the text to the entry. The
 // mouse wheel changes the entry only while the box has the keyboard focus;
 // otherwise it goes to what the box sits in (a page that scrolls). The box
-// is as wide as its longest entry; its drop-down list is made when it is
-// first needed. The boxes of one window with the same entries share their
-// list: what changes the list of one changes them all.
+// is as wide as its longest entry. Its list is made when the box first
+// takes the focus or its list is first opened: until then count() is 0 and
+// the entries are only texts the box is measured by (an entry added before
+// comes after them).
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
 // The same for a list that may be long and changes while the program runs
 // (the unit-ID history): the box takes its width from the layout, not from

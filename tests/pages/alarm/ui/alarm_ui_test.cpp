@@ -87,11 +87,7 @@ TEST_F(AlarmUiTest, TheMainPageShowsItsControlsWithTheirListsAndStoredValues) {
     EXPECT_EQ(widget<QPlainTextEdit>(p, c.message)->toPlainText(), defaultAlarmMessage(k + 1));
     EXPECT_EQ(widget<QPlainTextEdit>(p, c.appliances)->toPlainText(), "");
   }
-  auto items = [](QComboBox* box) {
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
-    return list;
-  };
+  const auto items = rtu::test::listOf;
   EXPECT_EQ(items(widget<QComboBox>(p, "Combo5(3)")),
             (QStringList{"关闭第八路继电器J8", "24小时全天设防", "关闭第七路继电器J7", "关闭第六路继电器J6",
                          "关闭第五路继电器J5", "关闭第四路继电器J4", "关闭第三路继电器J3", "关闭第二路继电器J2",
@@ -334,7 +330,7 @@ TEST_F(AlarmUiTest, TheFirstOpeningOfForm25LoadsItsDefaultsAndCreatesItsFortyFil
   EXPECT_EQ(widget<QComboBox>(w, "Combo1(3)")->currentText(), "24小时全天设防");
   EXPECT_EQ(widget<QComboBox>(w, "Combo2(3)")->currentText(), "第1组报警号码");
   EXPECT_EQ(widget<QComboBox>(w, "Combo3(3)")->currentText(), "短信 + 彩信 + 电话");
-  EXPECT_EQ(widget<QComboBox>(w, "Combo3(3)")->count(), 8);
+  EXPECT_EQ(rtu::test::listOf(widget<QComboBox>(w, "Combo3(3)")).size(), 8);
   EXPECT_EQ(widget<QLabel>(w, "Label1(108)")->text(), "09路报警传感器在");
   EXPECT_EQ(widget<QLabel>(w, "Label1(2)")->text(), "10路报警传感器在") << "input k: items 6k - 4, 6k - 3, 6k - 6, ..";
   EXPECT_EQ(widget<QLabel>(w, "Label1(0)")->text(), "发送：");

@@ -106,8 +106,7 @@ TEST_F(AnalogUiTest, ThePageShowsEveryChannelWithItsCaptionsInItsPlace) {
   auto* mode = widget<QComboBox>(page(), "Combo9(7)");
   EXPECT_EQ(mode->currentText(), "报警+控制");
   EXPECT_TRUE(mode->isEditable());
-  EXPECT_EQ(mode->count(), 2);
-  EXPECT_EQ(mode->itemText(1), "只控制电器");
+  EXPECT_EQ(rtu::test::listOf(mode), (QStringList{"报警+控制", "只控制电器"}));
 
   // L1 .. L5 side by side; U5 under U1; the buttons at the bottom right.
   const auto place = [this](const char* control) { return widget(page(), control)->mapTo(page(), QPoint()); };

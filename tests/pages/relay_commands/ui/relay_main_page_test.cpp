@@ -4,6 +4,7 @@
 #include "pages/relay_commands/relay_test_send.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
+#include "support/user_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,8 +43,9 @@ TEST_F(MainPageTest, ThePageHasItsControlsNamedWithTheirCaptions) {
     auto* combo = frame->findChild<QComboBox*>(names.interlockGroup);
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->isEditable());
-    EXPECT_EQ(combo->count(), 40);
-    EXPECT_EQ(combo->itemText(39), "39组");
+    const QStringList entries = rtu::test::listOf(combo);
+    EXPECT_EQ(entries.size(), 40);
+    EXPECT_EQ(entries.value(39), "39组");
     EXPECT_EQ(combo->currentText(), "无");
   }
   EXPECT_EQ(frame->findChild<QLineEdit*>("Text3")->text(), "全部打开");

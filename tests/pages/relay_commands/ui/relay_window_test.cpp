@@ -6,6 +6,7 @@
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
+#include "support/user_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,7 +58,8 @@ TEST_F(RelayWindowTest, AWindowShowsItsGroupAndLoadsItsStoredFields) {
   EXPECT_EQ(w->findChild<QComboBox*>("Combo1(0)")->currentText(), "无");
   EXPECT_EQ(w->findChild<QComboBox*>("Combo1(2)")->currentText(), "5组");
   EXPECT_EQ(w->findChild<QComboBox*>("Combo1(3)")->currentText(), "不在列表里");
-  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(3)")->count(), 40);
+  EXPECT_EQ(rtu::test::listOf(w->findChild<QComboBox*>("Combo1(3)")).size(), 40);
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo1(3)")->currentText(), "不在列表里") << "the list is made, the text kept";
   EXPECT_EQ(stored("g64.cck"), "关闭第64路");
   EXPECT_EQ(stored("Form10_Combo1(7).cck"), "无");
 

@@ -16,6 +16,7 @@
 #include "store/main_window_fields.h"
 #include "support/fake_server.h"
 #include "support/program_fixture.h"
+#include "support/user_input.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -166,9 +167,7 @@ TEST_F(UnitUiTest, ThePagesShowTheirControlsWithTheirCaptionsAndLists) {
 
   const auto items = [this](const char* name) {
     auto* box = widget<QComboBox>(form1.get(), name);
-    QStringList list;
-    for (int i = 0; box && i < box->count(); ++i) list << box->itemText(i);
-    return list;
+    return box ? rtu::test::listOf(box) : QStringList();
   };
   EXPECT_EQ(items("Combo2(1)"), (QStringList{"30秒", "40秒", "60秒", "120秒", "180秒", "240秒", "300秒"}));
   EXPECT_EQ(items("Combo2(3)").size(), 12);
