@@ -267,6 +267,23 @@ TEST(PageComboBox, TypedTextStaysAsTypedAndTheKeysAndTheListChooseEntries) {
   EXPECT_EQ(p.model.text("Combo2(1)"), "300");
 }
 
+// A box makes its list when first used: a click on the arrow of a box never
+// used shows every entry, and the text it holds stays.
+TEST(PageComboBox, AClickOnTheArrowOfABoxNeverUsedListsEveryEntryAndKeepsItsText) {
+  ComboPage p({"30", "180", "300"});
+  p.model.setText("Combo2(1)", "45");
+  p.page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+  QTest::mouseClick(p.box, Qt::LeftButton, {}, QPoint(p.box->width() - 4, p.box->height() / 2));
+  QAbstractItemView* list = p.box->view();
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "300");
+  EXPECT_EQ(p.box->currentText(), "45");
+  EXPECT_EQ(p.model.text("Combo2(1)"), "45");
+  p.box->hidePopup();
+}
+
 // Boxes with the same entries share their list, not their choice.
 TEST(PageComboBox, BoxesWithTheSameEntriesChooseEachForItself) {
   ComboPage p({"30", "180", "300"});
