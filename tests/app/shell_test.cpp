@@ -284,7 +284,7 @@ TEST(PageComboBox, AClickOnTheArrowOfABoxNeverUsedListsEveryEntryAndKeepsItsText
   p.box->hidePopup();
 }
 
-// Boxes with the same entries share their list, not their choice.
+// Boxes with the same entries each keep their own choice.
 TEST(PageComboBox, BoxesWithTheSameEntriesChooseEachForItself) {
   ComboPage p({"30", "180", "300"});
   QComboBox* other = makeComboBox(&p.page, "Combo2(2)", {"30", "180", "300"}, &p.model);
