@@ -241,10 +241,10 @@ int FieldStore::removeTemporaryFiles() const {
   int removed = 0;
   for (const QString& name : folderEntries(folder_)) {
     if (!isTemporaryName(name)) continue;
-    const QByteArray path = QFile::encodeName(QDir(folder_).filePath(name));
+    const QString path = QDir(folder_).filePath(name);
     struct stat st;
     // lstat: a link of that name is an entry of its own, never followed.
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0) ++removed;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (*removeFile_)(path)) ++removed;
   }
   return removed;
 }

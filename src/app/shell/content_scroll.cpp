@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace rtu {
 namespace {
@@ -43,6 +44,14 @@ QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sidew
     scroll->setMinimumWidth(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
   }
   return scroll;
+}
+
+void layOutAboveButtons(QWidget* window, QWidget* content, QLayout* buttons) {
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(makeContentScroll(window, content, Sideways::Scrolls), 1);
+  layout->addLayout(buttons);
 }
 
 }  // namespace rtu

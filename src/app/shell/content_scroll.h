@@ -1,5 +1,6 @@
 #pragma once
 
+class QLayout;
 class QScrollArea;
 class QWidget;
 
@@ -23,5 +24,10 @@ enum class Sideways {
 // maximum, at the top left; the scroll area asks for the room the content
 // asks for, or for the content's maximum size where it has one.
 QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sideways);
+
+// Lays a window out from edge to edge: `content` in a content scroll that
+// scrolls sideways too, and under it the row of the window's `buttons`.
+// The margins are the content's and the buttons' own.
+void layOutAboveButtons(QWidget* window, QWidget* content, QLayout* buttons);
 
 }  // namespace rtu

@@ -87,6 +87,10 @@ class StatusLineLabel : public QLabel {
   }
 };
 
+// The height of the box a caption's text is laid out in, as QLabel lays it
+// out.
+constexpr int kTextBoxHeight = 2000;
+
 // Whether a widget's texts take other sizes after `event`: another font,
 // style or screen.
 bool changesTextSizes(const QEvent& event) {
@@ -96,7 +100,7 @@ bool changesTextSizes(const QEvent& event) {
 
 // The sizes of the texts that the widgets of one window lay out: a text
 // that many of them show alike (a caption of every row, a button of every
-// cell, the entries of the boxes with one list) is laid out once per font.
+// cell, the entries of boxes with the same entries) is laid out once per font.
 // Only layouts that do not depend on a width are kept, so what it holds is
 // bounded by the texts of the window. It lives as long as the window.
 class WindowTexts : public QObject {
@@ -131,7 +135,7 @@ class WindowTexts : public QObject {
       QRect bounds;
       switch (kind) {
         case Kind::Box:
-          bounds = fm_.boundingRect(0, 0, boxWidth, 2000, flags, text);
+          bounds = fm_.boundingRect(0, 0, boxWidth, kTextBoxHeight, flags, text);
           break;
         case Kind::Line:
           bounds = fm_.boundingRect(text);
@@ -227,8 +231,6 @@ class CaptionLabel : public QLabel {
     QRect bounds;
   };
   static constexpr std::size_t kKeptLayouts = 8;
-  // The height of the box a text is laid out in, as QLabel lays it out.
-  static constexpr int kBoxHeight = 2000;
 
   bool plainText() const {
     const QString shown = text();
@@ -300,7 +302,7 @@ class CaptionLabel : public QLabel {
     else if (key < 0)
       bounds = WindowTexts::InFont(this).measure(WindowTexts::Kind::Box, flags, shown, width);
     else
-      bounds = fm.boundingRect(0, 0, width, kBoxHeight, flags, shown);
+      bounds = fm.boundingRect(0, 0, width, kTextBoxHeight, flags, shown);
     if (laidOut_.size() == kKeptLayouts) {
       // The oldest layout for a width goes; one without a width stays.
       const auto oldest = std::find_if(laidOut_.begin(), laidOut_.end(), [](const Layout& kept) { return kept.width >= 0; });
@@ -316,7 +318,7 @@ class CaptionLabel : public QLabel {
     return !shown.contains(u'\t') && !shown.contains(QChar(0x9c));
   }
 
-  // QFontMetrics::boundingRect(0, 0, width, kBoxHeight, flags, shown) for a text
+  // QFontMetrics::boundingRect(0, 0, width, kTextBoxHeight, flags, shown) for a text
   // that wraps, worked out as QFontMetrics works it out, but shaped once for
   // all its widths: QFontMetrics shapes the text anew each time. The text
   // stays in one layout process whose lines are laid out again for each
@@ -351,8 +353,8 @@ class CaptionLabel : public QLabel {
     }
     qreal x = 0;
     qreal y = 0;
-    if (flags & Qt::AlignBottom) y = kBoxHeight - height;
-    if (flags & Qt::AlignVCenter) y = (kBoxHeight - height) / 2;
+    if (flags & Qt::AlignBottom) y = kTextBoxHeight - height;
+    if (flags & Qt::AlignVCenter) y = (kTextBoxHeight - height) / 2;
     if (flags & Qt::AlignRight) x = width - widest;
     if (flags & Qt::AlignHCenter) x = (width - widest) / 2;
     return QRectF(x, y, widest, height).toAlignedRect();
@@ -436,7 +438,6 @@ class PageComboBox : public QComboBox {
     // Keyboard and click, not the wheel: a wheel turned over the box must
     // not give it the focus (and then its next entry).
     setFocusPolicy(Qt::StrongFocus);
-    if (entries_.isEmpty()) listMade_ = true;
   }
 
   // From now on the entries are measured again whenever the list changes.
@@ -503,8 +504,7 @@ class PageComboBox : public QComboBox {
   // entry becomes the current one, as it is for a box given its list when
   // made: Up and Down go on from there until an entry is chosen.
   void makeList() {
-    if (listMade_) return;
-    listMade_ = true;
+    if (entries_.isEmpty()) return;
     const QString text = currentText();
     const int cursor = lineEdit()->cursorPosition();
     {
@@ -538,9 +538,9 @@ class PageComboBox : public QComboBox {
     int width = 0;
     if (!minimum || minimumContentsLength() == 0) {
       const int n = width_ == Width::Entries ? count() : 0;
-      const bool entries = width_ == Width::Entries && !entries_.isEmpty();
-      if (n == 0 && !entries) width = 7 * fm.horizontalAdvance(u'x');
-      if (n > 0 || entries) {
+      if (n == 0 && entries_.isEmpty()) {
+        width = 7 * fm.horizontalAdvance(u'x');
+      } else {
         WindowTexts::InFont texts(this);
         const auto widen = [&](const QString& entry) {
           width = std::max(width, texts.measure(WindowTexts::Kind::Line, 0, entry).width());
@@ -557,8 +557,7 @@ class PageComboBox : public QComboBox {
   }
 
   Width width_;
-  QStringList entries_;  // not yet in the list
-  bool listMade_ = false;
+  QStringList entries_;  // not yet in the list; empty once the list is made
   bool filling_ = false;
   mutable QSize sizeHint_;
   mutable QSize minimumSizeHint_;

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::alarm {
@@ -75,12 +74,7 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
     button->setMinimumWidth(130);
     buttons->addWidget(button);
   }
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
-  layout->addLayout(buttons);
+  layOutAboveButtons(this, content, buttons);
 
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readAlarmPage(ctx_, group_, read); });

@@ -13,8 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace rtu::outputs {
 
@@ -47,12 +45,7 @@ RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& c
     buttons->addWidget(button);
   }
   buttons->addStretch(1);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  outer->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
-  outer->addLayout(buttons);
+  layOutAboveButtons(this, content, buttons);
 
   connect(back, &QPushButton::clicked, this, &QWidget::close);
   connect(read, &QPushButton::clicked, this, [this, read] { readOutputPage(ctx_, spec_.group, read); });

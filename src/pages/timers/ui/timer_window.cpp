@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace rtu::timers {
 
@@ -58,12 +56,7 @@ RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx
   back->setMinimumSize(twipsToPixels(QSize(1455, 495), this));
   for (QPushButton* button : {read, write}) button->setMinimumSize(twipsToPixels(QSize(1575, 495), this));
   for (QPushButton* button : {back, read, write}) bottom->addWidget(button, 0, Qt::AlignBottom);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  outer->addWidget(makeContentScroll(this, content, Sideways::Scrolls), 1);
-  outer->addLayout(bottom);
+  layOutAboveButtons(this, content, bottom);
 
   // The return button closes the window, which the registry turns into
   // closing it for good; the close box does the same.
