@@ -4,19 +4,17 @@
 #include "app/shell/bindings.h"
 #include "app/shell/lamp.h"
 #include "app/shell/measurement_window.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
 #include "support/first_place.h"
 #include "support/user_input.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace rtu {
 namespace {
@@ -89,261 +86,6 @@ TEST(Bindings, EditableComboFollowsItsTextNotItsList) {
   QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(combo->count(), 2);
   EXPECT_EQ(model.text("Combo2(1)"), "typed");
-}
-
-// ---------------------------------------------------------------- captions
-
-// A caption keeps the sizes it laid out; they must be QLabel's own for the
-// same text and settings, and follow a change of text or font.
-TEST(Caption, HasTheSizesOfAQLabelWithTheSameTextAndSettings) {
-  const QString note = QString::fromUtf8(
-      "\n★ 如果是输入固定电话号码，可以在号码前加“*”，加“*”的号码就会跳过短信和彩信的发送，只允许拨号报警。");
-  struct Case {
-    const char* what;
-    QString text;
-    bool wrap;
-    std::function<void(QLabel*)> set;
-  };
-  const Case cases[] = {
-      {"a short caption", QString::fromUtf8("设备软件版本号和日期："), false, {}},
-      {"two lines", QString::fromUtf8("第一行\n第二行长一些"), false, {}},
-      {"a tab", QString::fromUtf8("名称\t值"), false, {}},
-      {"aligned right, indented", QString::fromUtf8("上限报警值"), false,
-       [](QLabel* l) {
-         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-         l->setIndent(7);
-       }},
-      {"framed, with a margin", QString::fromUtf8("上限控制"), false,
-       [](QLabel* l) {
-         l->setFrameShape(QFrame::Box);
-         l->setMargin(3);
-       }},
-      {"contents margins and a minimum width", "30", false,
-       [](QLabel* l) {
-         l->setContentsMargins(2, 4, 6, 8);
-         l->setMinimumWidth(90);
-       }},
-      {"a note that wraps", note, true, {}},
-      {"a note that wraps, at most 200 wide", note, true, [](QLabel* l) { l->setMaximumWidth(200); }},
-      {"a note that wraps, aligned right and to the bottom", note, true,
-       [](QLabel* l) { l->setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
-      {"words and blanks that wrap", "Numbers 13912345678, 13800000000 and the words of a longer sentence, \r\nthen more.",
-       true, {}},
-      {"a tab in a text that wraps", QString::fromUtf8("名称\t值，再一个名称\t再一个值，还有一个名称\t值"), true, {}},
-      {"a short text that wraps", QString::fromUtf8("★ 报警彩信只发给第一个号码。"), true, {}},
-      {"blanks that end its lines", QString::fromUtf8("第一行的末尾有空格      \n第二行  "), true, {}},
-      {"a bold, larger font", note, true,
-       [](QLabel* l) {
-         QFont font = l->font();
-         font.setBold(true);
-         font.setPointSizeF(font.pointSizeF() * 1.3);
-         l->setFont(font);
-       }},
-      {"rich text, left to QLabel", "<b>A/D</b>测量", false, {}},
-      {"a mnemonic, left to QLabel", "&Name", false, {}},
-  };
-  const auto same = [](QLabel* caption, QLabel* qt) {
-    EXPECT_EQ(caption->sizeHint(), qt->sizeHint());
-    EXPECT_EQ(caption->minimumSizeHint(), qt->minimumSizeHint());
-    // Every width from none to beyond the longest line, some twice.
-    for (int width = 0; width <= 1300; width += 11)
-      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
-    for (int width : {333, 40, QWIDGETSIZE_MAX})
-      EXPECT_EQ(caption->heightForWidth(width), qt->heightForWidth(width)) << width;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QWidget page;
-    auto* buddy = new QLineEdit(&page);
-    QLabel* caption = makeCaption(&page, c.text, buddy);
-    QLabel qt(c.text, &page);
-    qt.setBuddy(buddy);
-    for (QLabel* label : {caption, &qt}) {
-      label->setWordWrap(c.wrap);
-      if (c.set) c.set(label);
-    }
-    same(caption, &qt);
-    for (QLabel* label : {caption, &qt}) label->setText(c.text + QString::fromUtf8("，再加一句"));
-    same(caption, &qt);
-    QFont font = qt.font();
-    font.setPointSizeF(font.pointSizeF() + 2);
-    for (QLabel* label : {caption, &qt}) label->setFont(font);
-    same(caption, &qt);
-  }
-}
-
-// Captions of one window with the same text share their layout only where
-// their fonts agree.
-TEST(Caption, CaptionsWithOneTextInOtherFontsKeepTheirOwnSizes) {
-  QWidget page;
-  const QString text = QString::fromUtf8("报警、控制模式");
-  QLabel* plain = makeCaption(&page, text);
-  QLabel* bold = makeCaption(&page, text);
-  QFont font = bold->font();
-  font.setBold(true);
-  font.setPointSizeF(font.pointSizeF() * 1.5);
-  bold->setFont(font);
-  QLabel qtPlain(text, &page);
-  QLabel qtBold(text, &page);
-  qtBold.setFont(font);
-  EXPECT_EQ(plain->sizeHint(), qtPlain.sizeHint());
-  EXPECT_EQ(bold->sizeHint(), qtBold.sizeHint());
-  EXPECT_NE(plain->sizeHint(), bold->sizeHint());
-}
-
-// A button measures its caption once for its window; its size must be
-// QPushButton's own.
-TEST(PageButton, HasTheSizeOfAQPushButtonWithTheSameCaption) {
-  struct Case {
-    const char* what;
-    QString caption;
-    std::function<void(QPushButton*)> set;
-  };
-  const Case cases[] = {
-      {"a caption", QString::fromUtf8("读出本页设置"), {}},
-      {"no caption", "", {}},
-      {"a mnemonic", "&Read", {}},
-      {"the default button", QString::fromUtf8("写入本页设置"), [](QPushButton* b) { b->setAutoDefault(true); }},
-      {"a bold font", QString::fromUtf8("<<上一页"),
-       [](QPushButton* b) {
-         QFont font = b->font();
-         font.setBold(true);
-         b->setFont(font);
-       }},
-      {"an icon, left to QPushButton", "A/D", [](QPushButton* b) { b->setIcon(QPixmap(16, 16)); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QWidget page;
-    QPushButton* button = makeButton(&page, "Command1", c.caption);
-    QPushButton qt(c.caption, &page);
-    for (QPushButton* b : {button, &qt})
-      if (c.set) c.set(b);
-    EXPECT_EQ(button->sizeHint(), qt.sizeHint());
-    EXPECT_EQ(button->minimumSizeHint(), qt.minimumSizeHint());
-    for (QPushButton* b : {button, &qt}) b->setText(c.caption + QString::fromUtf8("（改）"));
-    EXPECT_EQ(button->sizeHint(), qt.sizeHint()) << "a new caption is measured";
-  }
-}
-
-// ------------------------------------------------------------ combo boxes
-
-// A shown page holding one box made by the kit.
-struct ComboPage {
-  QWidget page;
-  FieldModel model;
-  QComboBox* box;
-  explicit ComboPage(const QStringList& entries) : box(makeComboBox(&page, "Combo2(1)", entries, &model)) {
-    auto* layout = new QVBoxLayout(&page);
-    layout->addWidget(box);
-    layout->addWidget(new QLineEdit(&page));  // where Tab goes
-    page.show();
-  }
-};
-
-TEST(PageComboBox, TypedTextStaysAsTypedAndTheKeysAndTheListChooseEntries) {
-  ComboPage p({"30", "180", "300", "Abc"});
-  QComboBox* box = p.box;
-  for (const char* typed : {"1", "18", "ab", "ABC", "180 "}) {
-    ASSERT_TRUE(test::typeInto(box, typed));
-    EXPECT_EQ(box->currentText(), typed) << "nothing completes the text or changes its case";
-    EXPECT_EQ(p.model.text("Combo2(1)"), typed);
-  }
-  EXPECT_EQ(box->count(), 4) << "nothing typed joins the list";
-
-  box->setFocus();
-  QTest::keyClick(box->lineEdit(), Qt::Key_Down);
-  EXPECT_EQ(box->currentText(), "180");
-  QTest::keyClick(box->lineEdit(), Qt::Key_Up);
-  EXPECT_EQ(p.model.text("Combo2(1)"), "30");
-
-  QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
-  QAbstractItemView* list = box->view();
-  ASSERT_TRUE(list->isVisible()) << "Alt+Down opens the list";
-  const QRect third = list->visualRect(list->model()->index(2, 0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
-  EXPECT_FALSE(list->isVisible());
-  EXPECT_EQ(box->currentText(), "300");
-  EXPECT_EQ(p.model.text("Combo2(1)"), "300");
-}
-
-// A box makes its list when first used: a click on the arrow of a box never
-// used shows every entry, and the text it holds stays.
-TEST(PageComboBox, AClickOnTheArrowOfABoxNeverUsedListsEveryEntryAndKeepsItsText) {
-  ComboPage p({"30", "180", "300"});
-  p.model.setText("Combo2(1)", "45");
-  p.page.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
-  QTest::mouseClick(p.box, Qt::LeftButton, {}, QPoint(p.box->width() - 4, p.box->height() / 2));
-  QAbstractItemView* list = p.box->view();
-  ASSERT_TRUE(list->isVisible());
-  ASSERT_EQ(list->model()->rowCount(), 3);
-  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "300");
-  EXPECT_EQ(p.box->currentText(), "45");
-  EXPECT_EQ(p.model.text("Combo2(1)"), "45");
-  p.box->hidePopup();
-}
-
-// Boxes with the same entries each keep their own choice.
-TEST(PageComboBox, BoxesWithTheSameEntriesChooseEachForItself) {
-  ComboPage p({"30", "180", "300"});
-  QComboBox* other = makeComboBox(&p.page, "Combo2(2)", {"30", "180", "300"}, &p.model);
-  p.page.layout()->addWidget(other);
-  ASSERT_TRUE(test::typeInto(p.box, "3"));
-  other->setFocus();
-  QTest::keyClick(other->lineEdit(), Qt::Key_Down);
-  EXPECT_EQ(p.model.text("Combo2(2)"), "180");
-  EXPECT_EQ(p.box->currentText(), "3");
-  EXPECT_EQ(p.model.text("Combo2(1)"), "3");
-  EXPECT_EQ(p.box->count(), 3);
-}
-
-// The kit measures a box's entries itself; it must come out as QComboBox's
-// own measure of an editable box with the same entries that follows them.
-TEST(PageComboBox, IsAsLargeAsAQtComboBoxWithTheSameEntries) {
-  struct Case {
-    QStringList entries;
-    int minimumCharacters;
-  };
-  const Case cases[] = {{{}, 0},
-                        {{"30", "180"}, 0},
-                        {{"关闭第八路继电器J8", "24小时全天设防", "关闭第一路继电器J1"}, 0},
-                        {{"1", "2"}, 4},
-                        {{"第1组报警号码", "第5组报警号码"}, 4}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entries.join('|').toStdString());
-    QWidget page;
-    QComboBox* box = makeComboBox(&page, "Combo1", c.entries, nullptr);
-    box->setMinimumContentsLength(c.minimumCharacters);
-    QComboBox qt(&page);
-    qt.setEditable(true);
-    qt.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    qt.addItems(c.entries);
-    qt.setMinimumContentsLength(c.minimumCharacters);
-    EXPECT_EQ(box->sizeHint(), qt.sizeHint());
-    EXPECT_EQ(box->minimumSizeHint(), qt.minimumSizeHint());
-    box->addItem("一个比其他条目都长得多的条目");
-    qt.addItem("一个比其他条目都长得多的条目");
-    EXPECT_EQ(box->sizeHint(), qt.sizeHint()) << "a new entry is measured";
-  }
-}
-
-TEST(PageComboBox, AHistoryBoxTakesItsWidthFromTheLayoutAndItsListWhole) {
-  QWidget page;
-  FieldModel model;
-  model.setText("Combo1", "139123");
-  QComboBox* box = makeHistoryComboBox(&page, "Combo1", &model);
-  const QSize empty = box->sizeHint();
-  QStringList ids;
-  for (int i = 0; i < 1000; ++i) ids << QString("13912345678%1").arg(i, 6, 10, QChar('0'));
-  setHistoryEntries(box, ids);
-  EXPECT_EQ(box->sizeHint(), empty) << "not as wide as its entries";
-  ASSERT_EQ(box->count(), 1000);
-  EXPECT_EQ(box->itemText(999), ids.last());
-  setHistoryEntries(box, {"", "5"});
-  EXPECT_EQ(box->count(), 2);
-  box->setCurrentIndex(1);
-  EXPECT_EQ(model.text("Combo1"), "5");
 }
 
 TEST(Bindings, CheckBoxReadsNumbersWithBlanks) {

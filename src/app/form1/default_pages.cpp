@@ -1,7 +1,7 @@
 #include "app/form1/default_pages.h"
 
 #include "app/shell/lamp.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "store/unit_ids.h"
 

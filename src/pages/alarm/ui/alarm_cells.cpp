@@ -1,7 +1,7 @@
 #include "pages/alarm/ui/alarm_cells.h"
 
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_record.h"

@@ -1,9 +1,9 @@
 #include "pages/alarm/ui/alarm_content_window.h"
 
 #include "app/shell/app_context.h"
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/alarm/alarm_pages.h"
 #include "pages/alarm/ui/alarm_actions.h"

@@ -1,8 +1,8 @@
 #include "pages/alarm/ui/alarm_ui.h"
 
 #include "app/shell/app_context.h"
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_pages.h"
 #include "pages/alarm/alarm_record.h"

@@ -2,8 +2,8 @@
 
 #include "app/link/transaction_runner.h"
 #include "app/shell/app_context.h"
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
 #include "pages/analog/analog_encodings.h"
 #include "pages/analog/analog_operations.h"
 #include "pages/analog/analog_page.h"

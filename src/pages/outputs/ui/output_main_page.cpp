@@ -1,8 +1,8 @@
 #include "pages/outputs/ui/output_main_page.h"
 
 #include "app/shell/app_context.h"
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
 #include "pages/outputs/output_pages.h"
 #include "pages/outputs/output_record.h"
 #include "pages/outputs/ui/output_actions.h"

@@ -1,6 +1,6 @@
 #include "pages/outputs/ui/output_widgets.h"
 
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/outputs/output_pages.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "app/shell/app_context.h"
 #include "app/shell/bindings.h"
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/outputs/output_record.h"
 #include "pages/outputs/ui/output_actions.h"

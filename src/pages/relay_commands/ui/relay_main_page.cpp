@@ -1,7 +1,7 @@
 #include "pages/relay_commands/ui/relay_main_page.h"
 
 #include "app/shell/group_windows.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"

@@ -1,6 +1,6 @@
 #include "pages/relay_commands/ui/relay_table.h"
 
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"

@@ -1,8 +1,8 @@
 #include "pages/relay_commands/ui/relay_window.h"
 
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/ui/relay_senders.h"

@@ -1,6 +1,6 @@
 #include "pages/timers/ui/timer_main_page.h"
 
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "app/shell/twips.h"
 #include "pages/timers/timer_frame.h"
 #include "pages/timers/timer_pages.h"

@@ -1,8 +1,8 @@
 #include "pages/timers/ui/timer_window.h"
 
-#include "app/shell/content_scroll.h"
-#include "app/shell/page_kit.h"
-#include "app/shell/tab_order.h"
+#include "app/kit/content_scroll.h"
+#include "app/kit/page_kit.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "pages/timers/timer_frame.h"
 #include "pages/timers/ui/timer_actions.h"

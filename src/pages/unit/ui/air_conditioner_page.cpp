@@ -2,7 +2,7 @@
 // text and testing it; the texts that units send back. Nothing is stored.
 
 #include "app/link/transaction_runner.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "pages/relay_commands/ui/relay_table.h"
 #include "pages/unit/air_conditioner.h"

@@ -2,7 +2,7 @@
 // unit's other alarm settings.
 
 #include "app/link/transaction_runner.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/unit/alarm_numbers.h"
 #include "pages/unit/ui/page_parts.h"
 #include "pages/unit/ui/unit_ui.h"

@@ -3,7 +3,7 @@
 // data link, who may control it and its serial port.
 
 #include "app/link/transaction_runner.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 #include "pages/unit/network_settings.h"
 #include "pages/unit/ui/page_parts.h"
 #include "pages/unit/ui/unit_ui.h"

@@ -1,7 +1,7 @@
 #include "pages/unit/ui/page_parts.h"
 
 #include "app/link/transaction_runner.h"
-#include "app/shell/page_kit.h"
+#include "app/kit/page_kit.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "app/shell/content_scroll.h"
+#include "app/kit/content_scroll.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

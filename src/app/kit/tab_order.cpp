@@ -1,4 +1,4 @@
-#include "app/shell/tab_order.h"
+#include "app/kit/tab_order.h"
 
 #include <QGridLayout>
 #include <QScrollArea>

@@ -1,0 +1,126 @@
+#include "app/kit/page_combo_box.h"
+
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace rtu {
+namespace {
+
+// setLineEdit gives a line edit without a completer one of its own, which
+// costs more than the rest of the box: each box borrows this one for the
+// call instead, and gives it back.
+QCompleter* borrowedCompleter() {
+  static QPointer<QCompleter> completer;
+  if (!completer) completer = new QCompleter(QCoreApplication::instance());
+  return completer;
+}
+
+}  // namespace
+
+PageComboBox::PageComboBox(QWidget* parent, Width width, const QStringList& entries)
+    : QComboBox(parent), width_(width), entries_(entries) {
+  auto* edit = new QLineEdit;
+  edit->setPalette(palette());
+  edit->setCompleter(borrowedCompleter());
+  setLineEdit(edit);
+  edit->setCompleter(nullptr);
+  setInsertPolicy(QComboBox::NoInsert);
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // Keyboard and click, not the wheel: a turn over the box must not give it
+  // the focus (and then its next entry).
+  setFocusPolicy(Qt::StrongFocus);
+  // Entries added before the list is made are measured with the others.
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model(), signal, this, &PageComboBox::forgetSizes);
+  connect(model(), &QAbstractItemModel::dataChanged, this, &PageComboBox::forgetSizes);
+}
+
+QSize PageComboBox::sizeHint() const {
+  if (!measuredHere()) return QComboBox::sizeHint();
+  if (!sizeHint_.isValid()) sizeHint_ = measure(false);
+  return sizeHint_;
+}
+
+QSize PageComboBox::minimumSizeHint() const {
+  if (!measuredHere()) return QComboBox::minimumSizeHint();
+  if (!minimumSizeHint_.isValid()) minimumSizeHint_ = measure(true);
+  return minimumSizeHint_;
+}
+
+void PageComboBox::showPopup() {
+  makeList();
+  QComboBox::showPopup();
+}
+
+void PageComboBox::focusInEvent(QFocusEvent* event) {
+  makeList();
+  QComboBox::focusInEvent(event);
+}
+
+void PageComboBox::wheelEvent(QWheelEvent* event) {
+  if (!hasFocus()) {
+    event->ignore();  // for the widgets the box sits in
+    return;
+  }
+  QComboBox::wheelEvent(event);
+}
+
+bool PageComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forgetSizes();
+  return QComboBox::event(event);
+}
+
+// Puts the entries into the list, ahead of anything added before, leaving
+// the text, and the value bound to it, as they are. The first entry becomes
+// the current one, as in a box given its list when made.
+void PageComboBox::makeList() {
+  if (entries_.isEmpty()) return;
+  const QString text = currentText();
+  const int cursor = lineEdit()->cursorPosition();
+  const QSignalBlocker quietBox(this);
+  const QSignalBlocker quietEditor(lineEdit());
+  const QStringList entries = std::exchange(entries_, {});
+  insertItems(0, entries);
+  if (currentText() != text) setEditText(text);
+  lineEdit()->setCursorPosition(cursor);
+}
+
+// QComboBox measures the entries in its list; the box measures those not in
+// it yet, and none for a box as wide as its layout.
+bool PageComboBox::measuredHere() const { return width_ == Width::Layout || !entries_.isEmpty(); }
+
+// As QComboBox measures a box of texts that follows its entries.
+QSize PageComboBox::measure(bool minimum) const {
+  const QFontMetrics fm = fontMetrics();
+  int width = 0;
+  if (!minimum || minimumContentsLength() == 0) {
+    QStringList texts;
+    if (width_ == Width::Entries) {
+      texts = entries_;
+      for (int i = 0; i < count(); ++i) texts << itemText(i);
+    }
+    for (const QString& text : texts) width = std::max(width, fm.boundingRect(text).width());
+    if (texts.isEmpty()) width = 7 * fm.horizontalAdvance(u'x');
+  }
+  if (minimumContentsLength() > 0) width = std::max(width, minimumContentsLength() * fm.horizontalAdvance(u'X'));
+  const int height = std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2;
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
+}
+
+void PageComboBox::forgetSizes() {
+  sizeHint_ = QSize();
+  minimumSizeHint_ = QSize();
+  updateGeometry();
+}
+
+}  // namespace rtu

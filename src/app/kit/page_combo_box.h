@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace rtu {
+
+// The editable combo box of the pages:
+// - its text stays as typed: it has no completer (QComboBox's own completes
+//   inline whatever the letter case: "24" became "24小时全天设防", "j8"
+//   became "J8"), and leaving it selects an entry only on an exact match;
+// - its list is made when it first takes the focus or its list is first
+//   opened; until then count() is 0 and it is measured by its entries'
+//   texts (most boxes of a page are never opened, and a list costs as much
+//   as the rest of the box);
+// - the wheel changes it only while it has the keyboard focus; otherwise
+//   the turn goes to what it sits in.
+class PageComboBox : public QComboBox {
+ public:
+  enum class Width {
+    Entries,  // as wide as its longest entry
+    Layout,   // as wide as its layout makes it, whatever its entries
+  };
+
+  PageComboBox(QWidget* parent, Width width, const QStringList& entries = {});
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  void showPopup() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void makeList();
+  bool measuredHere() const;
+  QSize measure(bool minimum) const;
+  void forgetSizes();
+
+  Width width_;
+  QStringList entries_;  // not yet in the list; empty once the list is made
+  mutable QSize sizeHint_;
+  mutable QSize minimumSizeHint_;
+};
+
+}  // namespace rtu
