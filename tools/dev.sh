@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
+  qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl1-mesa-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei
 )

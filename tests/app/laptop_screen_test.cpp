@@ -19,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,97 @@ TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButt
       ASSERT_NE(scroll, nullptr);
       EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content does not scroll";
     }
+  });
+}
+
+
+// ------------------------------------------------- the focus kept in view
+
+// Every scroll area of `top` scrolled to its start (`toEnd` false) or end.
+void scrollEverything(QWidget* top, bool toEnd) {
+  for (QScrollArea* scroll : top->findChildren<QScrollArea*>()) {
+    for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+      bar->setValue(toEnd ? bar->maximum() : bar->minimum());
+  }
+  QApplication::processEvents();
+}
+
+bool activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+// A control in view: whole, or from its top left corner on as far as the
+// view it scrolls in reaches, where it is larger than that view.
+bool inView(QWidget* w) {
+  const QRect shown = w->visibleRegion().boundingRect();
+  if (shown == w->rect()) return true;
+  const QScrollArea* scroll = scrollAround(w, w->window());
+  if (!scroll || shown.topLeft() != QPoint(0, 0)) return false;
+  const QSize view = scroll->viewport()->size();
+  return (shown.width() == w->width() || w->width() > view.width()) &&
+         (shown.height() == w->height() || w->height() > view.height());
+}
+
+std::string focusedName() {
+  const QWidget* w = QApplication::focusWidget();
+  return w ? nameOf(w) : "nothing";
+}
+
+// The focus coming into a page from the tab strip, by Tab (the page scrolled
+// to its end) or Shift+Tab (scrolled to its start), lands on a control in
+// view.
+TEST_F(At200Percent, TheFocusComingIntoAPageFromTheTabStripIsBroughtIntoView) {
+  form->show();
+  ASSERT_TRUE(activate(form.get()));
+  QTabBar* tabs = form->tabStrip();
+  forEveryPage([&](QWidget* page) {
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      scrollEverything(form.get(), key == Qt::Key_Tab);
+      tabs->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(tabs, key);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      ASSERT_TRUE(page->isAncestorOf(focused)) << focusedName();
+      EXPECT_TRUE(inView(focused)) << focusedName() << (key == Qt::Key_Tab ? " by Tab" : " by Shift+Tab");
+    }
+  });
+}
+
+// In a window whose content scrolls, the focus going once round the window
+// by Tab (the content scrolled to its end first) and by Shift+Tab (to its
+// start) stands on a control in view at every step: into the content from
+// the buttons too. The focus given back when the window is activated again
+// brings its control back into view.
+TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([this](GroupFamily, int, QWidget* window) {
+    const auto* content = window->findChild<QScrollArea*>();
+    if (!content || content->verticalScrollBar()->maximum() == 0) return;
+    ASSERT_TRUE(activate(window));
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+      if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) chain << w;
+    ASSERT_FALSE(chain.isEmpty());
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      scrollEverything(window, key == Qt::Key_Tab);
+      chain.last()->setFocus(Qt::OtherFocusReason);
+      for (int step = 0; step < chain.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(inView(QApplication::focusWidget()))
+            << focusedName() << (key == Qt::Key_Tab ? " by Tab" : " by Shift+Tab");
+      }
+    }
+
+    QWidget* first = chain.first();
+    first->setFocus(Qt::TabFocusReason);
+    scrollEverything(window, true);
+    ASSERT_FALSE(inView(first));
+    ASSERT_TRUE(activate(form.get()));
+    ASSERT_TRUE(activate(window));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(inView(first)) << "the focus given back";
   });
 }
 

@@ -8,6 +8,7 @@
 #include "app/program_pages.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
+#include "support/accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -334,6 +335,49 @@ TEST_F(MainWindowTest, TheArrowKeysMoveOntoTheExitTabWithoutEndingTheProgram) {
   QTest::mouseClick(tabs, Qt::RightButton, {}, tabs->tabRect(10).center());
   EXPECT_EQ(quits, 0);
   EXPECT_FALSE(ctx->exiting());
+}
+
+// Reached by a click on the last page's tab and an arrow key, or by Tab
+// into the strip and the arrow key, the exit tab is drawn alike with the
+// keyboard's focus, and assistive tools are told the focus is on it; the
+// last page's tab stays the current one.
+TEST_F(MainWindowTest, TheExitTabReachedByAClickAndAnArrowShowsTheFocusAsWhenTabbedTo) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTabBar* tabs = form->tabStrip();
+  const QRect strip(QPoint(0, 0), tabs->tabRect(10).bottomRight());
+
+  // Tab into the strip, then Right.
+  clickTab(10);
+  find<QPushButton>("Command25")->setFocus(Qt::TabFocusReason);
+  tabs->setFocus(Qt::BacktabFocusReason);
+  QTest::keyClick(tabs, Qt::Key_Right);
+  const QImage tabbed = tabs->grab(strip).toImage();
+
+  // A click, then Right.
+  restart();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  tabs = form->tabStrip();
+  clickTab(10);
+  ASSERT_TRUE(tabs->hasFocus());
+  const QImage clicked = tabs->grab(strip).toImage();
+  ASSERT_TRUE(test::AccessibleEvents::start());
+  QTest::keyClick(tabs, Qt::Key_Right);
+  const QImage arrowed = tabs->grab(strip).toImage();
+  const auto focuses = test::AccessibleEvents::focuses();
+  test::AccessibleEvents::stop();
+
+  EXPECT_EQ(tabs->currentIndex(), 9);
+  EXPECT_EQ(visibleFrames(), QStringList{"Frame8"});
+  EXPECT_TRUE(arrowed != clicked) << "the arrow key shows on the strip";
+  EXPECT_TRUE(arrowed == tabbed) << "drawn as when the strip was reached by Tab";
+  ASSERT_FALSE(focuses.empty());
+  EXPECT_EQ(focuses.back(), std::make_pair(static_cast<QObject*>(tabs), 10)) << "assistive tools follow the keyboard";
+
+  QTest::keyClick(tabs, Qt::Key_Left);
+  EXPECT_EQ(tabs->currentIndex(), 9);
+  EXPECT_EQ(quits, 0);
 }
 
 TEST_F(MainWindowTest, EnterOrSpaceOnTheExitTabOrAClickOnItEndsTheProgram) {

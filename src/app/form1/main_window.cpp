@@ -2,12 +2,14 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/kit/focus_in_view.h"
 #include "app/kit/page_kit.h"
 #include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -106,18 +108,24 @@ class MainWindow::TabStrip : public QTabBar {
 
   // The tab the keyboard stands on when it is not the selected one; -1 for none.
   int keyboardTab() const { return keyboardTab_; }
+  // Puts the keyboard on tab `index` (-1: back on the selected one). Assistive
+  // tools are told the focus is there.
   void setKeyboardTab(int index) {
     if (keyboardTab_ == index) return;
     keyboardTab_ = index;
     update();
+    if (hasFocus()) tellFocus(index >= 0 ? index : currentIndex());
   }
 
  protected:
+  // The keyboard's tab shows the focus however the strip got it: styles draw
+  // a focus frame only after the keyboard moved the focus, and a click on a
+  // tab followed by an arrow key is the keyboard too.
   void initStyleOption(QStyleOptionTab* option, int index) const override {
     QTabBar::initStyleOption(option, index);
     if (keyboardTab_ < 0 || !hasFocus()) return;
     if (index == keyboardTab_) {
-      option->state |= QStyle::State_HasFocus;
+      option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
     } else {
       option->state &= ~QStyle::State_HasFocus;
     }
@@ -128,6 +136,13 @@ class MainWindow::TabStrip : public QTabBar {
   }
 
  private:
+  void tellFocus(int index) {
+    if (index < 0 || !QAccessible::isActive()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+  }
+
   int keyboardTab_ = -1;
 };
 
@@ -169,9 +184,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   scroll_->setObjectName(QStringLiteral("PageScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
-  // No Tab stop of its own: the focus moving into a page brings its control
+  // No Tab stop of its own; a control that takes the focus is brought
   // into view.
   scroll_->setFocusPolicy(Qt::NoFocus);
+  keepFocusInView();
   pageArea_ = new QWidget;
   pageArea_->setObjectName(QStringLiteral("PageArea"));
   // The first child of the page area, before the containers.

@@ -1,5 +1,7 @@
 #include "app/kit/content_scroll.h"
 
+#include "app/kit/focus_in_view.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,6 +36,7 @@ class ContentScroll : public QScrollArea {
 }  // namespace
 
 QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sideways) {
+  keepFocusInView();
   auto* scroll = new ContentScroll(parent, sideways);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setFocusPolicy(Qt::NoFocus);

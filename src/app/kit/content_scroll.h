@@ -19,10 +19,11 @@ enum class Sideways {
 // The content of a page or window whose own buttons stand under it: the
 // scroll area returned holds `content` and scrolls it where the page or
 // window is too small for it, while the buttons, laid out after it, stay in
-// view. It is frameless and no Tab stop. The content takes the scroll
-// area's size, no smaller than its own minimum and no larger than its own
-// maximum, at the top left; the scroll area asks for the room the content
-// asks for, or for the content's maximum size where it has one.
+// view. It is frameless and no Tab stop; a control in it that takes the
+// focus is brought into view (see keepFocusInView). The content takes the
+// scroll area's size, no smaller than its own minimum and no larger than
+// its own maximum, at the top left; the scroll area asks for the room the
+// content asks for, or for the content's maximum size where it has one.
 QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sideways);
 
 // Lays a window out from edge to edge: `content` in a content scroll that

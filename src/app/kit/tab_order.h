@@ -13,8 +13,8 @@ namespace rtu {
 // widget with a layout of its own, a scroll area's contents) read whole
 // where it stands. `first` come before all others, in the order given.
 // Controls outside every layout follow last. Scroll areas that hold
-// controls take no Tab stop of their own: they show no focus, and the
-// focus moving into them brings the control into view.
+// controls take no Tab stop of their own: they show no focus (the control
+// that takes it is brought into view: see keepFocusInView).
 //
 // Run it after the page's or window's widgets are made; it does not depend
 // on the order they were made in.
