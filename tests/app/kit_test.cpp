@@ -1,4 +1,5 @@
 // The widgets of the page kit, as a user meets them.
+#include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 #include "store/field_model.h"
 #include "support/user_input.h"
@@ -7,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -40,11 +44,12 @@ TEST(PageComboBox, TypedTextStaysAsTypedAndTheKeysAndTheListChooseEntries) {
   }
   EXPECT_EQ(box->count(), 4) << "nothing typed joins the list";
 
+  // "180 " was "180" on its way: the box stands on that entry.
   box->setFocus();
   QTest::keyClick(box->lineEdit(), Qt::Key_Down);
-  EXPECT_EQ(box->currentText(), "180");
+  EXPECT_EQ(box->currentText(), "300");
   QTest::keyClick(box->lineEdit(), Qt::Key_Up);
-  EXPECT_EQ(p.model.text("Combo2(1)"), "30");
+  EXPECT_EQ(p.model.text("Combo2(1)"), "180");
 
   QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
   QAbstractItemView* list = box->view();
@@ -133,6 +138,149 @@ TEST(PageComboBox, AHistoryBoxTakesItsWidthFromTheLayoutAndItsListWhole) {
   EXPECT_EQ(box->count(), 2);
   box->setCurrentIndex(1);
   EXPECT_EQ(model.text("Combo1"), "5");
+}
+
+// Up and Down go on from the entry the box shows, however its text came: the
+// store or a reply (its model) before or after the list was made, or typing.
+TEST(PageComboBox, UpAndDownGoOnFromTheEntryTheTextShows) {
+  const QStringList baud{"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400"};
+  enum class Set { ModelBeforeTheList, ModelAfterTheList, Typed };
+  struct Case {
+    Set set;
+    const char* text;
+    Qt::Key key;
+    const char* then;
+  };
+  const Case cases[] = {
+      {Set::ModelBeforeTheList, "19200", Qt::Key_Down, "28800"},
+      {Set::ModelBeforeTheList, "19200", Qt::Key_Up, "14400"},
+      {Set::ModelAfterTheList, "2400", Qt::Key_Down, "4800"},
+      {Set::ModelAfterTheList, "38400", Qt::Key_Up, "28800"},
+      {Set::Typed, "9600", Qt::Key_Down, "14400"},
+      {Set::Typed, "600", Qt::Key_Up, "300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.set) << " " << c.text);
+    ComboPage p(baud);
+    if (c.set == Set::ModelAfterTheList) test::listOf(p.box);
+    if (c.set == Set::Typed) {
+      ASSERT_TRUE(test::typeInto(p.box, c.text));
+    } else {
+      p.model.setText("Combo2(1)", c.text);
+    }
+    p.page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+    p.box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.box, c.key);
+    EXPECT_EQ(p.box->currentText(), c.then);
+    EXPECT_EQ(p.model.text("Combo2(1)"), c.then);
+  }
+}
+
+// A text that is no entry, typed or set, leaves the box where it stood;
+// setting it never moves the cursor of a text being typed.
+TEST(PageComboBox, ATextThatIsNoEntryKeepsTheEntryTheBoxStoodOn) {
+  ComboPage p({"30", "180", "300"});
+  p.model.setText("Combo2(1)", "180");
+  test::listOf(p.box);
+  p.model.setText("Combo2(1)", "181");
+  p.page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+  p.box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(p.box, Qt::Key_Down);
+  EXPECT_EQ(p.box->currentText(), "300");
+
+  // "30" typed into "300" at its start: the entry "30" is shown, the
+  // cursor stays where the typing is.
+  p.model.setText("Combo2(1)", "00");
+  p.box->lineEdit()->setCursorPosition(0);
+  QTest::keyClick(p.box, Qt::Key_3);
+  EXPECT_EQ(p.box->currentText(), "300");
+  EXPECT_EQ(p.box->lineEdit()->cursorPosition(), 1);
+}
+
+// A window with a box as its first control, which takes the focus when the
+// window opens, and a box under it.
+struct OpenedWindow {
+  QWidget window;
+  FieldModel model;
+  QComboBox* first;
+  QPlainTextEdit* text;
+  QScrollArea* scroll;
+  OpenedWindow() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    first = makeComboBox(content, "Combo1(0)", {"J6", "J7", "J8"}, &model);
+    text = makeMultiLine(content, "Text1(0)", &model);
+    text->setFixedHeight(text->fontMetrics().lineSpacing() * 2 + 12);
+    column->addWidget(first);
+    column->addWidget(text);
+    column->addSpacing(600);
+    column->addWidget(new QLineEdit(content));
+    auto* layout = new QVBoxLayout(&window);
+    scroll = makeContentScroll(&window, content, Sideways::Scrolls);
+    layout->addWidget(scroll);
+    window.resize(300, 200);
+    model.setText("Combo1(0)", "J6");
+    model.setText("Text1(0)", "one\r\ntwo\r\nthree\r\nfour\r\nfive");
+  }
+};
+
+// The focus a window gives its first box on opening is not the user's: the
+// wheel over the box scrolls what it sits in, until the user clicks it or
+// presses a key in it.
+TEST(PageComboBox, TheWheelChangesABoxOnlyOnceTheUserGaveItTheFocus) {
+  for (const char* how : {"a click", "a key"}) {
+    SCOPED_TRACE(how);
+    OpenedWindow w;
+    w.window.show();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(w.first->hasFocus()) << "the window gives its first control the focus";
+    test::turnWheel(w.first, -1);
+    EXPECT_EQ(w.model.text("Combo1(0)"), "J6");
+    EXPECT_GT(w.scroll->verticalScrollBar()->value(), 0) << "the window scrolls instead";
+    w.scroll->verticalScrollBar()->setValue(0);
+
+    if (std::string(how) == "a click") {
+      QTest::mouseClick(w.first->lineEdit(), Qt::LeftButton);
+    } else {
+      QTest::keyClick(w.first, Qt::Key_End);
+    }
+    test::turnWheel(w.first, -1);
+    EXPECT_EQ(w.model.text("Combo1(0)"), "J7");
+
+    // Away and back by Tab: the user's again.
+    QTest::keyClick(w.first, Qt::Key_Tab);
+    test::turnWheel(w.first, -1);
+    EXPECT_EQ(w.model.text("Combo1(0)"), "J7");
+    QTest::keyClick(w.text, Qt::Key_Backtab);
+    ASSERT_TRUE(w.first->hasFocus());
+    test::turnWheel(w.first, -1);
+    EXPECT_EQ(w.model.text("Combo1(0)"), "J8");
+  }
+}
+
+// The wheel over a multi-line box without the focus scrolls what the box
+// sits in, not the box's text; with the focus, its text.
+TEST(PageTextBox, TheWheelScrollsItsTextOnlyWhileItHasTheFocus) {
+  OpenedWindow w;
+  w.window.show();
+  QApplication::processEvents();
+  QScrollBar* lines = w.text->verticalScrollBar();
+  ASSERT_GT(lines->maximum(), 0) << "the box holds more lines than it shows";
+  ASSERT_FALSE(w.text->hasFocus());
+  test::turnWheel(w.text, -3);
+  EXPECT_EQ(lines->value(), 0) << "the box's text stays";
+  EXPECT_FALSE(w.text->hasFocus()) << "the wheel gives no focus";
+  EXPECT_GT(w.scroll->verticalScrollBar()->value(), 0) << "the window scrolls";
+
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  w.scroll->verticalScrollBar()->setValue(0);
+  w.text->setFocus(Qt::MouseFocusReason);
+  test::turnWheel(w.text, -1);
+  EXPECT_GT(lines->value(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
@@ -32,6 +33,8 @@ PageComboBox::PageComboBox(QWidget* parent, Width width, const QStringList& entr
   edit->setCompleter(borrowedCompleter());
   setLineEdit(edit);
   edit->setCompleter(nullptr);
+  edit->installEventFilter(this);  // a click on the text is the user's
+  connect(this, &QComboBox::editTextChanged, this, &PageComboBox::standOnShownEntry);
   setInsertPolicy(QComboBox::NoInsert);
   setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // Keyboard and click, not the wheel: a turn over the box must not give it
@@ -62,11 +65,35 @@ void PageComboBox::showPopup() {
 
 void PageComboBox::focusInEvent(QFocusEvent* event) {
   makeList();
+  // The focus a window gives back when it is active again stays the user's
+  // if it was.
+  if (event->reason() != Qt::ActiveWindowFocusReason) focusedByUser_ = true;
   QComboBox::focusInEvent(event);
 }
 
+void PageComboBox::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    focusedByUser_ = false;
+  QComboBox::focusOutEvent(event);
+}
+
+void PageComboBox::keyPressEvent(QKeyEvent* event) {
+  focusedByUser_ = true;
+  QComboBox::keyPressEvent(event);
+}
+
+void PageComboBox::mousePressEvent(QMouseEvent* event) {
+  focusedByUser_ = true;
+  QComboBox::mousePressEvent(event);
+}
+
+bool PageComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) focusedByUser_ = true;
+  return QComboBox::eventFilter(watched, event);
+}
+
 void PageComboBox::wheelEvent(QWheelEvent* event) {
-  if (!hasFocus()) {
+  if (!hasFocus() || !focusedByUser_) {
     event->ignore();  // for the widgets the box sits in
     return;
   }
@@ -79,8 +106,9 @@ bool PageComboBox::event(QEvent* event) {
 }
 
 // Puts the entries into the list, ahead of anything added before, leaving
-// the text, and the value bound to it, as they are. The first entry becomes
-// the current one, as in a box given its list when made.
+// the text, and the value bound to it, as they are. The entry the text
+// shows becomes the current one; the first entry where it shows none, as
+// in a box given its list when made.
 void PageComboBox::makeList() {
   if (entries_.isEmpty()) return;
   const QString text = currentText();
@@ -89,8 +117,19 @@ void PageComboBox::makeList() {
   const QSignalBlocker quietEditor(lineEdit());
   const QStringList entries = std::exchange(entries_, {});
   insertItems(0, entries);
+  setCurrentIndex(std::max(findText(text), 0));
   if (currentText() != text) setEditText(text);
   lineEdit()->setCursorPosition(cursor);
+}
+
+// Makes the entry the text shows the current one, so that Up and Down go
+// on from it. The text, its cursor and the bound value stay as they are.
+void PageComboBox::standOnShownEntry() {
+  if (!entries_.isEmpty()) return;  // the list is made with it
+  const int shown = findText(currentText());
+  if (shown < 0 || shown == currentIndex()) return;
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(shown);
 }
 
 // QComboBox measures the entries in its list; the box measures those not in

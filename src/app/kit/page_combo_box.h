@@ -13,8 +13,11 @@ namespace rtu {
 //   opened; until then count() is 0 and it is measured by its entries'
 //   texts (most boxes of a page are never opened, and a list costs as much
 //   as the rest of the box);
-// - the wheel changes it only while it has the keyboard focus; otherwise
-//   the turn goes to what it sits in.
+// - Up and Down go on from the entry its text shows, however the text came
+//   (typed, a reply, the store);
+// - the wheel changes it only while it has the keyboard focus and the user
+//   gave it that focus (a click, Tab, a key): not the focus a window gives
+//   its first control on opening. Otherwise the turn goes to what it sits in.
 class PageComboBox : public QComboBox {
  public:
   enum class Width {
@@ -30,17 +33,23 @@ class PageComboBox : public QComboBox {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void makeList();
+  void standOnShownEntry();
   bool measuredHere() const;
   QSize measure(bool minimum) const;
   void forgetSizes();
 
   Width width_;
   QStringList entries_;  // not yet in the list; empty once the list is made
+  bool focusedByUser_ = false;
   mutable QSize sizeHint_;
   mutable QSize minimumSizeHint_;
 };

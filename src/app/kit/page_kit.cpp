@@ -2,6 +2,7 @@
 
 #include "app/kit/outlined_box.h"
 #include "app/kit/page_combo_box.h"
+#include "app/kit/page_text_box.h"
 #include "app/kit/status_line_label.h"
 #include "app/shell/bindings.h"
 
@@ -31,9 +32,7 @@ QLineEdit* makeLineEdit(QWidget* parent, const QString& name, FieldModel* model)
 }
 
 QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* model) {
-  auto* edit = new QPlainTextEdit(parent);
-  edit->setTabChangesFocus(true);
-  return named(edit, name, model);
+  return named(new PageTextBox(parent), name, model);
 }
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model) {

@@ -25,16 +25,15 @@ namespace rtu {
 // `model` (pass nullptr to leave it unbound).
 
 QLineEdit* makeLineEdit(QWidget* parent, const QString& name, FieldModel* model);
+// A multi-line box (see PageTextBox).
 QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* model);
-// An editable combo box with its list. Its text stays as typed: nothing
-// completes it, changes its letter case or adds it to the list. Choosing an
-// entry (from the list, with Up or Down) sets the text to the entry. The
-// mouse wheel changes the entry only while the box has the keyboard focus;
-// otherwise it goes to what the box sits in (a page that scrolls). The box
-// is as wide as its longest entry. Its list is made when the box first
-// takes the focus or its list is first opened: until then count() is 0 and
-// the entries are only texts the box is measured by (an entry added before
-// comes after them).
+// An editable combo box with its list, as wide as its longest entry (see
+// PageComboBox). Its text stays as typed: nothing completes it, changes its
+// letter case or adds it to the list. Choosing an entry (from the list,
+// with Up or Down) sets the text to the entry; Up and Down go on from the
+// entry the text shows. Its list is made when the box first takes the
+// focus or its list is first opened: until then count() is 0 (an entry
+// added before comes after its entries).
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
 // The same for a list that may be long and changes while the program runs
 // (the unit-ID history): the box takes its width from the layout, not from

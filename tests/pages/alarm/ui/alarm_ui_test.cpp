@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -402,6 +403,24 @@ TEST_F(AlarmOperationTest, AWindowWriteSendsItsGroupAndSavesItsFortyFieldsOnEver
     EXPECT_EQ(recorder->take(), saved) << "RememberUnitId, then the window's fields in the write's order";
   }
   EXPECT_TRUE(w->isVisible());
+}
+
+// A window opens with the focus in its first box; a wheel turned over that
+// box right after the opening changes nothing the next write would send.
+TEST_F(AlarmUiTest, AWheelTurnedOverTheBoxAWindowFocusesOnOpeningChangesNothing) {
+  QWidget* w = openWindow(2);
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_NE(box, nullptr) << "the window's first control is a box";
+  FieldModel* model = ctx->groups.model(GroupFamily::AlarmContents, 2);
+  const QString before = model->text(box->objectName());
+  rtu::test::turnWheel(box, -1);
+  rtu::test::turnWheel(box, 1);
+  rtu::test::turnWheel(box, 1);
+  EXPECT_EQ(box->currentText(), before);
+  EXPECT_EQ(model->text(box->objectName()), before);
 }
 
 TEST_F(AlarmOperationTest, AWindowReadIsFilledByTheReplyOfItsGroup) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,6 +406,17 @@ TEST_F(UnitUiTest, ANetworkReadFillsThePageStoresNothingAndMovesTheNextLogin) {
     EXPECT_EQ(widget<QRadioButton>(p, n::kByHostName)->isChecked(), unit.option(n::kByHostName));
     EXPECT_EQ(stored("Text19(12).cck"), "") << "a read stores nothing";
     EXPECT_EQ(stored("Text19(9).cck"), "60000");
+
+    // Down goes on from the entry the reply shows.
+    form1->navigate(QStringLiteral("Frame4"));
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form1.get(); }));
+    auto* baud = widget<QComboBox>(p, n::kBaud);
+    baud->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(baud->hasFocus());
+    QTest::keyClick(baud, Qt::Key_Down);
+
+    EXPECT_EQ(main().text(n::kBaud), "28800");
 
     // The reply moved the endpoint: the next login goes where the unit said.
     link->sendLogin();
