@@ -32,8 +32,8 @@ QString folderNotMadeText(const QString& folder);
 QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes);
 
 // After "恢复出厂设置参数": files that could not be deleted and keep their
-// values (how many, the folder, the first few), or a folder that could not
-// be listed.
+// values, then folders of a stored file's name that stay (each: how many,
+// the folder, the first few); or a folder that could not be listed.
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

@@ -188,6 +188,44 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   EXPECT_NE(ctx->main.text("Text19(20)"), softwareId);
 }
 
+// "恢复出厂设置参数" over a link and folders of stored files' names: the
+// link itself goes (what it points to stays) and so does an empty folder,
+// so their fields show their defaults, written anew; a folder that holds
+// anything is not entered: it stays, and the one warning names it.
+TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatStay) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString target = outside.filePath("texts");
+  ASSERT_TRUE(makeFile(target, "outside\r\n"));
+  for (const char* name : {"k1.cck", "g1.cck", "g2.cck"}) ASSERT_TRUE(QFile::remove(path(name)));
+  ASSERT_TRUE(QFile::link(target, path("k1.cck")));
+  ASSERT_TRUE(QDir().mkpath(path("g1.cck")));
+  ASSERT_TRUE(QDir().mkpath(path("g2.cck")));
+  ASSERT_TRUE(makeFile(path("g2.cck/inner"), "inner"));
+  for (const char* box : {"Text5(0)", "Text6(0)", "Text8(0)"}) ctx->main.setText(box, "old");
+
+  mainButton("Command32")->click();
+
+  StoreRemovals stays;
+  stays.failedFolders = QStringList{"g2.cck"};
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), stays)));
+  EXPECT_TRUE(messages[0].text.contains("1 个") && messages[0].text.contains("g2.cck") &&
+              messages[0].text.contains(QDir::toNativeSeparators(folder())))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(contentOf(target), "outside\r\n");
+  for (const char* name : {"k1.cck", "g1.cck"}) {
+    const QFileInfo info(path(name));
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name;
+  }
+  EXPECT_EQ(stored("k1.cck"), QString::fromUtf8("打开第1路"));
+  EXPECT_EQ(stored("g1.cck"), QString::fromUtf8("关闭第1路"));
+  EXPECT_EQ(form1->findChild<QLineEdit*>("Text5(0)")->text(), QString::fromUtf8("打开第1路"));
+  EXPECT_EQ(ctx->main.text("Text6(0)"), QString::fromUtf8("关闭第1路"));
+  EXPECT_EQ(ctx->main.text("Text8(0)"), QString::fromUtf8("关闭第2路")) << "no file gives the default";
+  EXPECT_EQ(contentOf(path("g2.cck/inner")), "inner");
+}
+
 // Another start of the program on a root of the test's choosing.
 class StartUpWarningTest : public FailedSavesTest {
  protected:
