@@ -42,6 +42,12 @@ QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes)
       folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
 }
 
+QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes) {
+  return withFiles(QStringLiteral("窗口“%1”有 %2 个设置文件未能写入本机，这些设置暂用默认值，该窗口下次打开时会再次写入。")
+                       .arg(window, QString::number(writes.failed)),
+                   folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
+}
+
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
   if (removals.failedFiles.isEmpty() && removals.failedFolders.isEmpty())
     return QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取，其中的文件未能删除，"

@@ -30,6 +30,8 @@ QString failedSavesText(const QString& folder, const StoreWrites& writes);
 // not be written with their defaults (how many, the folder, the first few).
 QString folderNotMadeText(const QString& folder);
 QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes);
+// The same for a group window's first load (its caption).
+QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes);
 
 // After "恢复出厂设置参数": files that could not be deleted and keep their
 // values, then folders of a stored file's name that stay (each: how many,

@@ -4,6 +4,7 @@
 // one warning about the files it could not delete. The program as main()
 // puts it together, against the fake server.
 #include "app/shell/store_warnings.h"
+#include "pages/relay_commands/relay_command_window.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
@@ -224,6 +225,53 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
   EXPECT_EQ(ctx->main.text("Text6(0)"), QString::fromUtf8("关闭第1路"));
   EXPECT_EQ(ctx->main.text("Text8(0)"), QString::fromUtf8("关闭第2路")) << "no file gives the default";
   EXPECT_EQ(contentOf(path("g2.cck/inner")), "inner");
+}
+
+// A group window first loaded on a full store, by its opener or hidden by
+// a reply, tells once that its defaults were not written, as the start-up
+// does; one already loaded says nothing more; loaded again with room, it
+// writes them and says nothing.
+TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
+  const relay::RelayCommandWindowSpec* spec = relay::relayCommandWindowSpec(3);
+  ASSERT_NE(spec, nullptr);
+  StoreWrites notWritten;
+  for (const FieldSpec& f : spec->fields) {
+    ++notWritten.failed;
+    notWritten.failedFiles << f.fileName;
+  }
+  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(windowDefaultsNotWrittenText(folder(), caption, notWritten)));
+  EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("24 个") &&
+              messages[0].text.contains(spec->fields[0].fileName))
+      << messages[0].text.toStdString();
+  for (const FieldSpec& f : spec->fields) EXPECT_FALSE(QFileInfo::exists(path(f.fileName))) << f.fileName.toStdString();
+
+  // Loaded hidden, as a reply loads it.
+  messages.clear();
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    ASSERT_NE(ctx->groups.model(GroupFamily::RelayOutputs, 4), nullptr);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains(ctx->groups.design(GroupFamily::RelayOutputs).caption(4)))
+      << messages[0].text.toStdString();
+
+  messages.clear();
+  ctx->groups.close(GroupFamily::RelayCommands, 3);
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.empty());
+  for (const FieldSpec& f : spec->fields) EXPECT_TRUE(QFileInfo(path(f.fileName)).isFile()) << f.fileName.toStdString();
 }
 
 // Another start of the program on a root of the test's choosing.
