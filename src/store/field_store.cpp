@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -202,8 +203,9 @@ bool FieldStore::sameName(const QString& a, const QString& b) { return a.size() 
 FieldStore::FieldStore(QString folder)
     : folder_(std::move(folder)),
       writes_(std::make_shared<StoreWrites>()),
+      // remove(): unlink(), or rmdir() for a folder; neither follows a link.
       removeFile_(std::make_shared<RemoveFile>(
-          [](const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0; })) {}
+          [](const QString& path) { return std::remove(QFile::encodeName(path).constData()) == 0; })) {}
 
 void FieldStore::setRemoveFile(RemoveFile removeFile) { *removeFile_ = std::move(removeFile); }
 
@@ -262,6 +264,11 @@ bool FieldStore::remove(const QString& fileName) const {
   std::error_code ec;
   if (std::filesystem::is_directory(std::filesystem::symlink_status(fsPath(path), ec)) || ec) return false;
   return (*removeFile_)(path);
+}
+
+bool FieldStore::removeEntry(const QString& name) const {
+  if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return false;
+  return (*removeFile_)(QDir(folder_).filePath(name));
 }
 
 std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes) const {

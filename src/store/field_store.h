@@ -20,9 +20,10 @@ struct StoreWrites {
 
 // What the deletion of every stored file came to (the reset).
 struct StoreRemovals {
-  QStringList failedFiles;    // files that could not be deleted and stay, by name
+  QStringList failedFiles;    // files (links and other entries that are no folder) that stay, by name
   bool folderUnread = false;  // the folder could not be listed: files it holds may stay unnamed
-  bool complete() const { return failedFiles.isEmpty() && !folderUnread; }
+  QStringList failedFolders;  // folders named as stored files that stay (never entered), by name
+  bool complete() const { return failedFiles.isEmpty() && failedFolders.isEmpty() && !folderUnread; }
 };
 
 // FieldStore: one small file per stored field in the folder "RTU SET".
@@ -81,9 +82,15 @@ class FieldStore {
   // Deletes the field file of that name (not a folder); false when there
   // was none or it could not be deleted.
   bool remove(const QString& fileName) const;
+  // Deletes the entry of exactly that name directly in the folder, whatever
+  // it is: a file, a link (never what it points to), a pipe, or a folder
+  // when it is empty (a folder that holds anything stays: nothing in it is
+  // deleted). False when it stays.
+  bool removeEntry(const QString& name) const;
 
-  // Deletes one entry that is not a folder, by its full path; true when it
-  // went. The store deletes through it alone; tests replace it to fail as a
+  // Deletes one entry by its full path: anything but a folder (a link
+  // itself, never what it points to), or an empty folder; true when it went.
+  // The store deletes through it alone; tests replace it to fail as a
   // read-only or busy disk fails, whoever runs them.
   using RemoveFile = std::function<bool(const QString& path)>;
   void setRemoveFile(RemoveFile removeFile);

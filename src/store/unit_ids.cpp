@@ -106,13 +106,17 @@ bool UnitIdHistory::remember(const QString& unitId, RememberForm form) {
   return true;
 }
 
+void UnitIdHistory::prepareReload() {
+  if (store_.exists(kUnitIdHistoryFile)) entries_.clear();
+}
+
 void UnitIdHistory::forgetAll() {
   store_.remove(kUnitIdHistoryFile);
   store_.remove(kUnitIdFile);
   entries_.clear();
 }
 
-StoreRemovals deleteAllStoredFiles(const FieldStore& store) {
+StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history) {
   namespace fs = std::filesystem;
   StoreRemovals removals;
   const fs::path folder(QFile::encodeName(store.folder()).toStdString());
@@ -121,19 +125,23 @@ StoreRemovals deleteAllStoredFiles(const FieldStore& store) {
   if (ec) {
     std::error_code statusError;
     removals.folderUnread = fs::is_directory(fs::status(folder, statusError));
-    return removals;
+  } else {
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
+      if (name.size() < 4 || !FieldStore::sameName(name.right(4), QStringLiteral(".cck"))) continue;
+      if (store.removeEntry(name)) continue;
+      std::error_code statusError;
+      // symlink_status: a link is an entry of its own, whatever it points to.
+      const fs::file_type type = it->symlink_status(statusError).type();
+      if (type == fs::file_type::not_found) continue;  // gone meanwhile
+      (type == fs::file_type::directory ? removals.failedFolders : removals.failedFiles) << name;
+    }
+    removals.folderUnread = bool(ec);
   }
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::error_code statusError;
-    // symlink_status: a link is never followed, whatever it points to.
-    if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError) continue;
-    const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
-    if (name.size() < 4 || !FieldStore::sameName(name.right(4), QStringLiteral(".cck"))) continue;
-    if (!store.remove(name)) removals.failedFiles << name;
-  }
-  removals.folderUnread = bool(ec);
   removals.failedFiles.sort();
+  removals.failedFolders.sort();
+  history.prepareReload();
   return removals;
 }
 

@@ -59,6 +59,13 @@ class UnitIdHistory {
   // and empties the list; the window empties the box's list and text.
   void forgetAll();
 
+  // "恢复出厂设置参数", after its deletions, before the start-up runs again:
+  // a history file that could not be deleted is to be listed once, as it
+  // stands, not appended behind its own entries again, so the list is
+  // emptied; after a file that went, the list stays and the start-up
+  // appends the new file's one empty entry.
+  void prepareReload();
+
   const QStringList& entries() const { return entries_; }
 
  private:
@@ -66,12 +73,13 @@ class UnitIdHistory {
   QStringList entries_;
 };
 
-// "恢复出厂设置参数", first step: deletes every regular file directly in the
-// folder whose name ends in ".cck" (any case), through the store. Follows no
-// link, enters no sub-folder, never deletes the folder. Returns the files
-// that stay, in name order; no folder, or an entry of its name that is not a
-// folder, holds no file to delete. The main window then runs its start-up
-// again.
-StoreRemovals deleteAllStoredFiles(const FieldStore& store);
+// "恢复出厂设置参数", first step: deletes every entry directly in the folder
+// whose name ends in ".cck" (any case), through the store: files, links
+// (never what they point to), pipes and other entries, and folders that are
+// empty; a folder that holds anything is not entered and stays. Returns the
+// entries that stay, in name order; no folder, or an entry of its name that
+// is not a folder, holds nothing to delete. Then prepares `history` for the
+// start-up, which the main window runs again.
+StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history);
 
 }  // namespace rtu

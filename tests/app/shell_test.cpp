@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 
 namespace rtu {
 namespace {
@@ -243,6 +245,53 @@ TEST(Bindings, TextBoxesAndStatusLinesFollowEachAppendWithoutTakingTheWholeText)
   model.setText("Text21(18)", "whole\r\ntext");
   EXPECT_EQ(log->toPlainText(), "whole\ntext");
   EXPECT_TRUE(log->document()->availableUndoSteps() == 0) << "appends leave no undo history";
+}
+
+// However the appends fall into batches, a multi-line box shows what its
+// model holds, each stored line break (CR LF, a lone CR, a lone LF) as one
+// break: a lone CR ending one append and an LF starting the next, lines
+// dropped between them, CR LF split across appends, cuts at the bound.
+TEST(Bindings, AMultiLineBoxShowsItsModelHoweverTheAppendsAreBatched) {
+  struct Append {
+    const char* tail;
+    int maxLines;
+    qsizetype maxChars;
+  };
+  struct Case {
+    const char* name;
+    const char* start;
+    std::vector<Append> appends;
+  };
+  const std::vector<Case> cases = {
+      {"a line ending in a lone CR dropped, then LF first", "", {{"X\r", 1, 0}, {"\nY", 1, 0}}},
+      {"the same after another append", "p", {{"\r\nk", 0, 0}, {"X\r", 1, 0}, {"\nY", 2, 0}, {"\nZ", 2, 0}}},
+      {"a lone CR kept at the end, then LF first", "p", {{"X\r", 0, 0}, {"\nY", 0, 0}}},
+      {"CR LF split across appends, lines dropped", "p\r\nq", {{"\r\nc\r", 2, 0}, {"\nd", 2, 0}, {"\r\ne", 2, 0}}},
+      {"a lone CR inside a tail, then LF first", "", {{"a\rb", 0, 0}, {"\nc\r", 0, 0}, {"\r\n", 0, 0}}},
+      {"a lone LF, then CR last", "", {{"a\n", 0, 0}, {"b\r", 0, 0}, {"c", 0, 0}}},
+      {"a line ending in a lone CR dropped at the character bound", "", {{"abc\r", 0, 3}, {"\nxyz", 0, 3}}},
+      {"the last line cut at the bound, then a break", "", {{"0123456789", 0, 4}, {"\r\nab", 0, 4}, {"\rc", 0, 4}}},
+      {"a surrogate pair at the bound", "", {{"a\U0001F600\U0001F600", 0, 3}, {"\r\n\U0001F600", 0, 3}}},
+      {"everything dropped twice", "old\r", {{"\nX\r", 1, 0}, {"Y\r", 1, 0}, {"\n", 1, 0}}},
+  };
+  const auto shown = [](QString stored) { return stored.replace("\r\n", "\n").replace('\r', '\n'); };
+  for (const Case& c : cases) {
+    for (const bool batched : {true, false}) {
+      const std::string when = std::string(c.name) + (batched ? ", in one batch" : ", one by one");
+      QWidget page;
+      FieldModel model;
+      model.setText("Text21(18)", QString::fromUtf8(c.start));
+      auto* box = new QPlainTextEdit(&page);
+      box->setObjectName("Text21(18)");
+      ASSERT_TRUE(bind(box, model));
+      {
+        std::optional<WidgetUpdateBatch> batch;
+        if (batched) batch.emplace();
+        for (const Append& a : c.appends) model.appendText("Text21(18)", QString::fromUtf8(a.tail), a.maxLines, a.maxChars);
+      }
+      EXPECT_EQ(box->toPlainText(), shown(model.text("Text21(18)"))) << when;
+    }
+  }
 }
 
 TEST(Bindings, ABatchShowsEachChangedValueOnceInTheOrderOfItsLastChange) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace rtu {
 namespace {
 
@@ -168,36 +170,64 @@ TEST_F(UnitIdTest, DeleteAllIdsFindsTheFilesInAnyCase) {
   EXPECT_TRUE(entries().isEmpty());
 }
 
-TEST_F(UnitIdTest, ResetDeletesOnlyRegularCckFilesDirectlyInTheFolder) {
+// Every entry of a stored file's name goes itself: a link, never what it
+// points to; a pipe; an empty folder. A folder that holds anything is not
+// entered and is named; so is an entry whose deletion fails.
+TEST_F(UnitIdTest, ResetDeletesEveryCckEntryItselfAndNamesWhatStays) {
   put("Text19(3).cck", "x\r\n");
   put("UPPER.CCK", "x\r\n");
   put(".hidden.cck", "x\r\n");
   put("notes.txt", "keep\r\n");
   put("backup.cck.bak", "keep\r\n");
   ASSERT_TRUE(QDir().mkpath(path("sub.cck")));
-  {
-    QFile inner(path("sub.cck/inner.cck"));
-    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
-  }
+  put("sub.cck/inner.cck", "keep\r\n");
+  ASSERT_TRUE(QDir().mkpath(path("empty.cck")));
+  ASSERT_TRUE(QDir().mkpath(path("Sub.txt/deeper.cck")));
   const QString outside = QDir(folder()).filePath("../outside.cck");
+  const QString outsideFolder = QDir(folder()).filePath("../outside");
   {
     QFile f(outside);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("keep\r\n");
   }
+  ASSERT_TRUE(QDir().mkpath(outsideFolder));
   ASSERT_TRUE(QFile::link(outside, path("link.cck")));
   ASSERT_TRUE(QFile::link(path("notes.txt"), path("alias.cck")));
+  ASSERT_TRUE(QFile::link(outsideFolder, path("folderLink.cck")));
+  ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling.cck")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cck")).constData(), 0600), 0);
+  UnitIdHistory h(store());
 
-  EXPECT_TRUE(deleteAllStoredFiles(store()).complete());
-  EXPECT_EQ(entries(), (QStringList{"alias.cck", "backup.cck.bak", "link.cck", "notes.txt", "sub.cck"}));
-  EXPECT_TRUE(QFile::exists(path("sub.cck/inner.cck")));
-  EXPECT_TRUE(QFileInfo(path("link.cck")).isSymLink());
-  EXPECT_TRUE(QFile::exists(outside));
+  const StoreRemovals removals = deleteAllStoredFiles(store(), h);
+  EXPECT_EQ(removals.failedFiles, QStringList());
+  EXPECT_EQ(removals.failedFolders, QStringList{"sub.cck"});
+  EXPECT_FALSE(removals.folderUnread);
+  EXPECT_EQ(entries(), (QStringList{"Sub.txt", "backup.cck.bak", "notes.txt", "sub.cck"}));
+  EXPECT_EQ(bytesOf("sub.cck/inner.cck"), "keep\r\n");
+  EXPECT_TRUE(QFileInfo(path("Sub.txt/deeper.cck")).isDir());
+  EXPECT_EQ(bytesOf("../outside.cck"), "keep\r\n") << "what a link points to stays";
+  EXPECT_TRUE(QFileInfo(outsideFolder).isDir());
   EXPECT_EQ(bytesOf("notes.txt"), "keep\r\n");
 
-  EXPECT_TRUE(deleteAllStoredFiles(store()).complete()) << "nothing left to delete is no error";
+  // A link, a file and a pipe whose deletion fails stay and are named.
+  ASSERT_TRUE(QFile::link(outside, path("link.cck")));
+  put("b.cck", "x\r\n");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cck")).constData(), 0600), 0);
+  put("gone.cck", "x\r\n");
+  FieldStore failing = store();
+  failing.setRemoveFile([](const QString& p) { return QFileInfo(p).fileName() == "gone.cck" && QFile::remove(p); });
+  const StoreRemovals kept = deleteAllStoredFiles(failing, h);
+  EXPECT_EQ(kept.failedFiles, (QStringList{"b.cck", "link.cck", "pipe.cck"}));
+  EXPECT_EQ(kept.failedFolders, QStringList{"sub.cck"});
+  EXPECT_FALSE(QFileInfo::exists(path("gone.cck")));
+  EXPECT_TRUE(QFileInfo(path("link.cck")).isSymLink());
+  EXPECT_EQ(bytesOf("../outside.cck"), "keep\r\n");
+
+  ASSERT_TRUE(QDir(path("sub.cck")).removeRecursively());
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete());
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete()) << "nothing left to delete is no error";
   QDir(folder()).removeRecursively();
-  EXPECT_TRUE(deleteAllStoredFiles(store()).complete()) << "no folder is no error";
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete()) << "no folder is no error";
   EXPECT_FALSE(QFileInfo::exists(folder())) << "the reset creates no folder";
 }
 
@@ -210,7 +240,7 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 
   QStringList softwareIds;
   for (std::uint32_t k : {1u, 2u}) {
-    ASSERT_TRUE(deleteAllStoredFiles(store()).complete());
+    ASSERT_TRUE(deleteAllStoredFiles(store(), h).complete());
     model.setText("Text19(9)", "1");
     const MainWindowStart s = loadMainWindowStore(store(), h, model, [k] { return k; });
     softwareIds << s.softwareId;
@@ -225,6 +255,32 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 
   EXPECT_TRUE(h.remember("9", RememberForm::Full));
   EXPECT_EQ(bytesOf("Combo1Data.cck"), "\r\n123\r\n\r\n\r\n9\r\n");
+}
+
+// A reset that cannot delete the history reads it again as the start-up
+// does, but lists its entries once: not again behind themselves at every
+// press. The list is what the file holds, also when it had been emptied.
+TEST_F(UnitIdTest, ResetsThatCannotDeleteTheHistoryListItsEntriesOnce) {
+  put("Combo1Data.cck", "1\r\n2\r\n3\r\n");
+  FieldStore kept = store();
+  kept.setRemoveFile([](const QString& p) { return QFileInfo(p).fileName() != "Combo1Data.cck" && QFile::remove(p); });
+  UnitIdHistory h(kept);
+  FieldModel model;
+  loadMainWindowStore(kept, h, model, [] { return 0u; });
+  ASSERT_EQ(h.entries(), (QStringList{"1", "2", "3"}));
+
+  for (int press = 1; press <= 2; ++press) {
+    EXPECT_EQ(deleteAllStoredFiles(kept, h).failedFiles, QStringList{"Combo1Data.cck"});
+    const MainWindowStart s = loadMainWindowStore(kept, h, model, [] { return 0u; });
+    EXPECT_EQ(s.historyAdded, (QStringList{"1", "2", "3"})) << press;
+    EXPECT_EQ(h.entries(), (QStringList{"1", "2", "3"})) << press;
+  }
+
+  h.forgetAll();  // fails to delete the file too
+  ASSERT_TRUE(h.entries().isEmpty());
+  deleteAllStoredFiles(kept, h);
+  loadMainWindowStore(kept, h, model, [] { return 0u; });
+  EXPECT_EQ(h.entries(), (QStringList{"1", "2", "3"}));
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::resetStoredFields() {
-  const StoreRemovals removals = deleteAllStoredFiles(ctx_.store);
+  const StoreRemovals removals = deleteAllStoredFiles(ctx_.store, ctx_.unitIds);
   load(removals.complete() ? QString() : failedRemovalsText(ctx_.store.folder(), removals));
 }
 

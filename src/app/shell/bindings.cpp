@@ -96,8 +96,12 @@ class Link : public QObject {
     if (updating_ || !model_) return true;
     if (!append || change.joinsCrLf || pending_ == Pending::Whole) return false;
     if (pendingUpdates().depth > 0) {
+      // Each tail is converted on its own, as it would be shown at once: a
+      // lone CR ending one tail and an LF starting the next are two breaks
+      // (had the model joined them, the box would take the whole value), but
+      // joined before converting they would show as one.
       wait(Pending::Tail);
-      pendingTail_ += change.tail;
+      pendingTail_ += toShown(change.tail);
       pendingDrop_ += change.dropped - change.droppedCrLf;
       return true;
     }
@@ -112,8 +116,8 @@ class Link : public QObject {
     if (pending == Pending::Whole) {
       showValue();
     } else if (pending == Pending::Tail) {
-      const QString tail = std::exchange(pendingTail_, QString());
-      showTail(toShown(tail), std::exchange(pendingDrop_, 0));
+      const QString shownTail = std::exchange(pendingTail_, QString());
+      showTail(shownTail, std::exchange(pendingDrop_, 0));
     }
   }
 
@@ -172,7 +176,7 @@ class Link : public QObject {
   QString name_;
   bool updating_ = false;
   Pending pending_ = Pending::None;
-  QString pendingTail_;      // stored form
+  QString pendingTail_;      // shown form
   qsizetype pendingDrop_ = 0;  // shown characters
   quint64 sequence_ = 0;
 };

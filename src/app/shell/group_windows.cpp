@@ -2,6 +2,7 @@
 
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
+#include "app/shell/store_warnings.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
 
@@ -78,7 +79,23 @@ GroupWindowRegistry::Instance& GroupWindowRegistry::load(GroupFamily family, int
   auto* model = new FieldModel(this);
   model->setObjectName(groupWindowName(family, group));
   instance.model = model;
-  design(family).loadModel(group, *model, ctx_);
+  GroupWindowDesign& d = design(family);
+  ctx_.store.takeWrites();
+  d.loadModel(group, *model, ctx_);
+  const StoreWrites writes = ctx_.store.takeWrites();
+  if (writes.failed > 0) {
+    // As at start-up, the default files that could not be written are told
+    // once the load is done: when what loaded the window (its opener, a
+    // reply) has returned, so that the box's event loop finds no loading
+    // half done.
+    const QString text = windowDefaultsNotWrittenText(ctx_.store.folder(), d.caption(group), writes);
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+          if (ctx_.warningReporter) ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), text);
+        },
+        Qt::QueuedConnection);
+  }
   return instance;
 }
 

@@ -31,6 +31,7 @@ class GroupWindowDesign {
   // Fills a new window's model: loads its stored fields from ctx.store
   // (missing files written with their defaults). Runs once per loading,
   // before the window exists, also for a window loaded hidden by a reply.
+  // The registry tells the defaults it could not write, once per loading.
   virtual void loadModel(int group, FieldModel& model, AppContext& ctx) = 0;
 
   // Creates the top-level window (no parent) with its widgets bound to

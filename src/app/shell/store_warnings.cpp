@@ -42,15 +42,29 @@ QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes)
       folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
 }
 
+QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes) {
+  return withFiles(QStringLiteral("窗口“%1”有 %2 个设置文件未能写入本机，这些设置暂用默认值，该窗口下次打开时会再次写入。")
+                       .arg(window, QString::number(writes.failed)),
+                   folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
+}
+
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
-  if (removals.failedFiles.isEmpty())
+  if (removals.failedFiles.isEmpty() && removals.failedFolders.isEmpty())
     return QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取，其中的文件未能删除，"
                           "窗口显示的仍是它们原来的值。\n文件夹：%1")
         .arg(QDir::toNativeSeparators(folder));
-  return withFiles(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除，窗口显示的仍是它们原来的值，"
-                                  "下次启动软件时也是如此。")
-                       .arg(removals.failedFiles.size()),
-                   folder, QStringLiteral("未能删除的文件"), removals.failedFiles);
+  QStringList parts;
+  if (!removals.failedFiles.isEmpty())
+    parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除，窗口显示的仍是它们原来的值，"
+                                      "下次启动软件时也是如此。")
+                           .arg(removals.failedFiles.size()),
+                       folder, QStringLiteral("未能删除的文件"), removals.failedFiles);
+  if (!removals.failedFolders.isEmpty())
+    parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，"
+                                      "其中的内容也不删除），这些设置用默认值，也不能保存到本机。")
+                           .arg(removals.failedFolders.size()),
+                       folder, QStringLiteral("未能删除的文件夹"), removals.failedFolders);
+  return parts.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace rtu

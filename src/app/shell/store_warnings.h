@@ -30,10 +30,12 @@ QString failedSavesText(const QString& folder, const StoreWrites& writes);
 // not be written with their defaults (how many, the folder, the first few).
 QString folderNotMadeText(const QString& folder);
 QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes);
+// The same for a group window's first load (its caption).
+QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes);
 
 // After "恢复出厂设置参数": files that could not be deleted and keep their
-// values (how many, the folder, the first few), or a folder that could not
-// be listed.
+// values, then folders of a stored file's name that stay (each: how many,
+// the folder, the first few); or a folder that could not be listed.
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

@@ -4,6 +4,7 @@
 // one warning about the files it could not delete. The program as main()
 // puts it together, against the fake server.
 #include "app/shell/store_warnings.h"
+#include "pages/relay_commands/relay_command_window.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
@@ -186,6 +187,91 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(ctx->main.text("Text39"), "1");
   EXPECT_NE(ctx->main.text("Text19(20)"), softwareId);
+}
+
+// "恢复出厂设置参数" over a link and folders of stored files' names: the
+// link itself goes (what it points to stays) and so does an empty folder,
+// so their fields show their defaults, written anew; a folder that holds
+// anything is not entered: it stays, and the one warning names it.
+TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatStay) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString target = outside.filePath("texts");
+  ASSERT_TRUE(makeFile(target, "outside\r\n"));
+  for (const char* name : {"k1.cck", "g1.cck", "g2.cck"}) ASSERT_TRUE(QFile::remove(path(name)));
+  ASSERT_TRUE(QFile::link(target, path("k1.cck")));
+  ASSERT_TRUE(QDir().mkpath(path("g1.cck")));
+  ASSERT_TRUE(QDir().mkpath(path("g2.cck")));
+  ASSERT_TRUE(makeFile(path("g2.cck/inner"), "inner"));
+  for (const char* box : {"Text5(0)", "Text6(0)", "Text8(0)"}) ctx->main.setText(box, "old");
+
+  mainButton("Command32")->click();
+
+  StoreRemovals stays;
+  stays.failedFolders = QStringList{"g2.cck"};
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), stays)));
+  EXPECT_TRUE(messages[0].text.contains("1 个") && messages[0].text.contains("g2.cck") &&
+              messages[0].text.contains(QDir::toNativeSeparators(folder())))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(contentOf(target), "outside\r\n");
+  for (const char* name : {"k1.cck", "g1.cck"}) {
+    const QFileInfo info(path(name));
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name;
+  }
+  EXPECT_EQ(stored("k1.cck"), QString::fromUtf8("打开第1路"));
+  EXPECT_EQ(stored("g1.cck"), QString::fromUtf8("关闭第1路"));
+  EXPECT_EQ(form1->findChild<QLineEdit*>("Text5(0)")->text(), QString::fromUtf8("打开第1路"));
+  EXPECT_EQ(ctx->main.text("Text6(0)"), QString::fromUtf8("关闭第1路"));
+  EXPECT_EQ(ctx->main.text("Text8(0)"), QString::fromUtf8("关闭第2路")) << "no file gives the default";
+  EXPECT_EQ(contentOf(path("g2.cck/inner")), "inner");
+}
+
+// A group window first loaded on a full store, by its opener or hidden by
+// a reply, tells once that its defaults were not written, as the start-up
+// does; one already loaded says nothing more; loaded again with room, it
+// writes them and says nothing.
+TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
+  const relay::RelayCommandWindowSpec* spec = relay::relayCommandWindowSpec(3);
+  ASSERT_NE(spec, nullptr);
+  StoreWrites notWritten;
+  for (const FieldSpec& f : spec->fields) {
+    ++notWritten.failed;
+    notWritten.failedFiles << f.fileName;
+  }
+  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(windowDefaultsNotWrittenText(folder(), caption, notWritten)));
+  EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("24 个") &&
+              messages[0].text.contains(spec->fields[0].fileName))
+      << messages[0].text.toStdString();
+  for (const FieldSpec& f : spec->fields) EXPECT_FALSE(QFileInfo::exists(path(f.fileName))) << f.fileName.toStdString();
+
+  // Loaded hidden, as a reply loads it.
+  messages.clear();
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    ASSERT_NE(ctx->groups.model(GroupFamily::RelayOutputs, 4), nullptr);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains(ctx->groups.design(GroupFamily::RelayOutputs).caption(4)))
+      << messages[0].text.toStdString();
+
+  messages.clear();
+  ctx->groups.close(GroupFamily::RelayCommands, 3);
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.empty());
+  for (const FieldSpec& f : spec->fields) EXPECT_TRUE(QFileInfo(path(f.fileName)).isFile()) << f.fileName.toStdString();
 }
 
 // Another start of the program on a root of the test's choosing.
