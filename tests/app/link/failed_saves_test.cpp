@@ -171,7 +171,7 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
 
   kept.sort();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), {kept, false})));
+  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), {kept, false, {}})));
   EXPECT_TRUE(messages[0].text.contains("28 个") && messages[0].text.contains(QDir::toNativeSeparators(folder())) &&
               messages[0].text.contains(kept[0]) && messages[0].text.contains(" 等"))
       << messages[0].text.toStdString();
