@@ -76,10 +76,10 @@ TEST(PackedNumber16, PrefixesThatMatchNoRuleArePlainNumbers) {
   }
 }
 
-TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
+TEST(PackedNumber16, ReadBackCheckLooksAtTheDigitPlacesSent) {
   struct Case {
     QString text;
-    bool decimal;
+    bool readsBack;
   };
   const Case cases[] = {
       {"", true},
@@ -90,7 +90,10 @@ TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
       {"+86139", true},
       {"*+123", true},
       {"000", true},
-      {"12ab", false},        // the encoder packs it, a page must not send it
+      {"12AB", true},         // nibbles 0xA and 0xB, shown so by a read
+      {"000ABCDE", true},
+      {"*+E", true},
+      {"12ab", false},        // the encoder packs it, but it reads back as "12AB"
       {"139F", false},        // an F would end the number on read-back
       {"000F12", false},
       {"+ 86", false},
@@ -102,7 +105,7 @@ TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
       {"000" + QString(29, u'2') + "x", true},
       {QString(29, u'1') + "x", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(packedNumber16IsDecimal(c.text), c.decimal) << c.text.toStdString();
+  for (const Case& c : cases) EXPECT_EQ(packedNumber16ReadsBack(c.text), c.readsBack) << c.text.toStdString();
 }
 
 TEST(PackedNumber16, RefusesAFieldOutsideTheBuffer) {

@@ -129,9 +129,9 @@ TEST(NetworkInput, ValuesThatCannotBeWrittenAreRefusedNamingTheField) {
   };
   const std::vector<std::pair<std::function<void(FieldModel&)>, QString>> cases = {
       {text(n::kHostId, ""), "“主机ID号码”不能为空！"},
-      {text(n::kHostId, "12A4"), "“主机ID号码”" + digitsOnly},
+      {text(n::kHostId, "12a4"), "“主机ID号码”" + digitsOnly},
       {text(n::kHostId, "139 1234"), "“主机ID号码”" + digitsOnly},
-      {text(n::kDefaultReceiver, "000ABC"),
+      {text(n::kDefaultReceiver, "000abc"),
        "“串口发送GPRS透明数据时，默认的   接收数据设备的网络身份ID号”" + digitsOnly},
       {text(n::kGroupNumber, "99F1"), "“主机群号”" + digitsOnly},
       {text(n::kGroupNumber, "+99-1"), "“主机群号”" + digitsOnly},
