@@ -55,14 +55,19 @@ TEST(AnalogPage, DecimalBoxesHoldWhatReadsBackAsTyped) {
       {"123.4", true, true},
       {"12345", true, false},
       {"5.", true, true},
-      {".5", false, false},
-      {"-.5", false, false},
-      {"1-2", false, false},
-      {"1.2.3", false, false},
+      // What a read shows for any nibbles, as long as it reads back so.
+      {"+", true, true},      // BF FF FF
+      {"-", true, true},
+      {"-.5", true, true},    // DE 5F FF
+      {"1.2.3", true, true},  // 1E 2E 3F; a Decimal2 sends "1.2."
+      {"1..", true, true},
+      {"145", true, true},    // E5 FF FF shows so, and goes out as 14 5F FF
+      {".5", false, false},   // comes back as "145"
+      {"1-2", false, false},  // comes back as "1132"
+      {"+-1", false, false},
       {" 12", false, false},
       {"12 ", false, false},
       {"abc", false, false},
-      {"+", false, false},
       {"１２", false, false},  // full-width digits
   };
   for (const Case& c : cases) {
@@ -72,7 +77,7 @@ TEST(AnalogPage, DecimalBoxesHoldWhatReadsBackAsTyped) {
   }
 }
 
-TEST(AnalogPage, NumberBoxesHoldDecimalDigitsThatFitTheirSlot) {
+TEST(AnalogPage, NumberBoxesHoldTheDigitsAReadShowsThatFitTheirSlot) {
   struct Case {
     QString text;
     bool fits;
@@ -89,30 +94,38 @@ TEST(AnalogPage, NumberBoxesHoldDecimalDigitsThatFitTheirSlot) {
       {"QQ:12345678901234", false},
       {"QQ:", true},
       {"Qq:12345", false},
-      // A QQ number as a read shows it: "CC" for the prefix, the same limits.
+      {"QQ:12AB", false},
+      // What a read shows: the digits 0-9 and A-E, a QQ number with "CC" in
+      // place of the prefix, up to the first F.
       {"CC12345", true},
-      {"CC1234567890123", true},
-      {"CC12345678901234", false},
+      {"CC12345678901234", true},
+      {"CC123456789012345", false},
       {"CC", true},
-      {"CC12A", false},
-      {"cc12345", false},
-      {"12AB", false},
+      {"CC12A", true},
+      {"12AB", true},
+      {"1234567890ABCDE", true},
+      {"1234567890ABCDEF", false},  // an F ends the number when it is read back
+      {"cc12345", false},           // comes back in upper case
+      {"12ab", false},
       {"+8613912345678", false},
       {"139 1234", false},
   };
   for (const Case& c : cases) EXPECT_EQ(fitsPackedNumber8(c.text), c.fits) << c.text.toStdString();
 }
 
-TEST(AnalogPage, UnitSymbolsArePrintableAsciiInTheirFirstThreeCharacters) {
+TEST(AnalogPage, UnitSymbolsAreOneByteCharactersInTheirFirstThreeCharacters) {
   EXPECT_TRUE(fitsUnitSymbol(""));
   EXPECT_TRUE(fitsUnitSymbol("V"));
   EXPECT_TRUE(fitsUnitSymbol("m3/h"));
   EXPECT_TRUE(fitsUnitSymbol("kPa℃"));  // the fourth is not sent
   EXPECT_TRUE(fitsUnitSymbol(" % "));
+  EXPECT_TRUE(fitsUnitSymbol(QString::fromUtf16(u"°C")));
+  EXPECT_TRUE(fitsUnitSymbol(QString::fromUtf16(u"µA")));
+  EXPECT_TRUE(fitsUnitSymbol("m\t"));
+  EXPECT_TRUE(fitsUnitSymbol(QString(QChar(3))));  // what a read shows for the byte 03
   EXPECT_FALSE(fitsUnitSymbol("℃"));
-  EXPECT_FALSE(fitsUnitSymbol(QString::fromUtf16(u"°C")));
-  EXPECT_FALSE(fitsUnitSymbol("m\t"));
   EXPECT_FALSE(fitsUnitSymbol("米"));
+  EXPECT_FALSE(fitsUnitSymbol(QString::fromUtf16(u"ÿ")));  // its byte FF would end the symbol
 }
 
 TEST(AnalogPage, TheRefusalNamesTheFirstBoxThatWouldNotReachTheUnit) {
@@ -133,7 +146,7 @@ TEST(AnalogPage, TheRefusalNamesTheFirstBoxThatWouldNotReachTheUnit) {
       {"Text34(1)", "℃", "“U2显示的单位符号”"},
       {"Text29(0)", "13912345678x", "“上下限超限报警号码”的第1个号码"},
       {"Text29(5)", "12345678901234567", "“上下限超限报警号码”的第6个号码"},
-      {"Text29(8)", "ABC", "“发送号码”"},
+      {"Text29(8)", "abc", "“发送号码”"},
       {"Text29(7)", "一小时", "“间隔……秒，循环测量”"},
       {"Text29(6)", "", "“上下限持续常数”"},
       {"Text29(6)", "2秒", "“上下限持续常数”"},

@@ -282,9 +282,10 @@ TEST_F(AnalogUiTest, TheWriteSendsTwoFramesAndSavesThePageOnEveryOutcome) {
   }
 }
 
-// A number typed as a read shows a QQ number ("CC" for "QQ:") goes out as the
-// QQ number, within the same length; anything else after "CC" is refused.
-TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsItsQqNumber) {
+// A number typed as a read shows it (a QQ number with "CC" for "QQ:", the
+// digits A to E) goes out as the bytes it was read from; what a read cannot
+// show is refused.
+TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsTheBytesItWasReadFrom) {
   struct Case {
     const char* typed;
     const char* bytes;  // the number's eight bytes; nullptr: refused
@@ -294,8 +295,11 @@ TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsItsQqNumber) {
       {"QQ:12345", "CC 12 34 5F FF FF FF FF"},
       {"CC", "CC FF FF FF FF FF FF FF"},
       {"CC1234567890123", "CC 12 34 56 78 90 12 3F"},
-      {"CC12345678901234", nullptr},  // fourteen digits after the prefix
-      {"CC12a", nullptr},
+      {"CC12345678901234", "CC 12 34 56 78 90 12 34"},
+      {"1234567890ABCDE", "12 34 56 78 90 AB CD EF"},
+      {"CC123456789012345", nullptr},  // seventeen digits
+      {"QQ:12345678901234", nullptr},  // fourteen digits after the prefix
+      {"CC12a", nullptr},              // would come back as "CC12A"
   };
   form1->navigate(kFrame);
   auto* box = widget<QLineEdit>(page(), "Text29(2)");
