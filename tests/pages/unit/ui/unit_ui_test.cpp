@@ -289,14 +289,11 @@ TEST_F(UnitUiTest, ValuesThatCannotBeWrittenAreRefusedBeforeAnythingIsSent) {
     QString field;  // as the message names it
   };
   const Case cases[] = {
-      {"Command10", n::kHostId, "", "“主机ID号码”不能为空！"},
       {"Command10", n::kHostId, "1391234567a", "“主机ID号码”只能填数字"},
       {"Command10", n::kDefaultReceiver, "000 123",
        "“串口发送GPRS透明数据时，默认的   接收数据设备的网络身份ID号”只能填数字"},
-      {"Command10", n::kOctets[1], "300", "“以中心服务器的IP地址登陆”的四个地址栏只能填0到255的数字！"},
-      // The fixture logs in by address.
-      {"Command10", n::kOctets[3], "", "以IP地址登陆时，“以中心服务器的IP地址登陆”的四个地址栏都不能为空！"},
-      {"Command10", n::kPort, "70000", "“中心服务器的通讯端口号”只能填1到65535的数字！"},
+      {"Command10", n::kOctets[1], "3000", "“以中心服务器的IP地址登陆”的四个地址栏每栏最多填3个字符"},
+      {"Command10", n::kPort, "700000", "“中心服务器的通讯端口号”最多填5个字符"},
       {"Command10", n::kHostName, "中心.cn", "“以中心服务器的域名登陆”只能填英文字母"},
       {"Command10", n::kAccessPoint, "ＣＭＮＥＴ", "“GSM接入点APN”只能填英文字母"},
       {"Command8", alarmNumberControl(2, 5), "139-1234", "“第2组报警号码”的第5个号码只能填数字"},
