@@ -159,6 +159,18 @@ Bytes sampleFrame() {
   return bytesOf(buildAlarmNumbersFrame("123", m));
 }
 
+TEST(AlarmNumbersReply, WhateverBytesTheUnitHoldsItsReadIsWrittenBack) {
+  expectEveryByteWrittenBack(sampleFrame(), kAlarmNumbersReplyKind,
+                             {{"first number", 0, 16, false},
+                              {"a 30-digit number", 16 * 29, 16, false},
+                              {"email", 480, 32, true},
+                              {"arming report", 528, 16, false},
+                              {"longitude", 544, 16, true},
+                              {"latitude", 560, 16, true}},
+                             [](FieldModel& m) { firstStart(m); }, applyAlarmNumbersReply,
+                             [](const FieldModel& m) { return buildAlarmNumbersFrame("123", m); });
+}
+
 TEST(AlarmNumbersReply, AWrittenPageReadsBackWhole) {
   FieldModel sent;
   samplePage(sent);

@@ -248,6 +248,21 @@ Bytes sampleFrame() {
   return bytesOf(buildNetworkSettingsFrame("123", m));
 }
 
+TEST(NetworkSettingsReply, WhateverBytesTheUnitHoldsItsReadIsWrittenBack) {
+  expectEveryByteWrittenBack(sampleFrame(), kNetworkSettingsReplyKind,
+                             {{"host ID", 0, 16, false},
+                              {"address", 17, 15, false},
+                              {"host name", 33, 30, true},
+                              {"default receiver", 64, 16, false},
+                              {"group number", 80, 16, false},
+                              {"port", 96, 5, true},
+                              {"APN", 102, 32, true},
+                              {"GSM user", 134, 32, true},
+                              {"GSM password", 166, 16, true}},
+                             [](FieldModel& m) { firstStart(m); }, applyNetworkSettingsReply,
+                             [](const FieldModel& m) { return buildNetworkSettingsFrame("123", m); });
+}
+
 TEST(NetworkSettingsReply, AWrittenPageReadsBackWhole) {
   FieldModel sent;
   samplePage(sent);
