@@ -49,7 +49,7 @@ QString ReplyReader::readTextSlot(int limit) {
 QString ReplyReader::readAnsi(int limit) {
   QString text;
   for (int count = 0; count < limit && has(1) && byteAt(index_) != 0xFF; ++count) {
-    text += gbkByteQChar(readByte());
+    text += ansiSlotChar(readByte());
   }
   return text;
 }

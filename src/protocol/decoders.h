@@ -22,7 +22,7 @@ class ReplyReader {
   std::uint8_t readByte();                 // byteAt(index()), index() += 1
 
   QString readTextSlot(int limit);         // UcsTextSlot; limit <= 0 gives ""
-  QString readAnsi(int limit);             // ReadText32 .. ReadText3
+  QString readAnsi(int limit);             // ReadText32 .. ReadText3, one ansiSlotChar a byte
   QString readPackedNumber16();
   QString readNumber8();
   QString readDecimal3();

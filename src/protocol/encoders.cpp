@@ -82,10 +82,12 @@ bool encodePackedNumber16(Bytes& buffer, int at, const QString& text) {
   return writeAt(buffer, at, field);
 }
 
-bool packedNumber16IsDecimal(const QString& text) {
+bool isShownPackedDigit(QChar ch) { return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'E'); }
+
+bool packedNumber16ReadsBack(const QString& text) {
   PackedLayout layout;
   const QString digits = packedDigits(text, layout);
-  return std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+  return std::all_of(digits.begin(), digits.end(), isShownPackedDigit);
 }
 
 namespace {

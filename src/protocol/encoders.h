@@ -22,11 +22,17 @@ int hexDigitValue(QChar ch);
 bool encodePackedNumber16(Bytes& buffer, int at, const QString& text);
 
 // Whether every digit place that encodePackedNumber16 would send holds a
-// decimal digit (the prefix aside; characters cut off by the field's length
-// are not looked at). The pages that write a phone number or network ID
-// refuse a number that fails this: a hexadecimal letter would be packed as
-// it stands, and an "F" ends the number when it is read back.
-bool packedNumber16IsDecimal(const QString& text);
+// digit that a read shows as it stands: 0-9, or A to E, which a read shows
+// for the nibbles 0xA to 0xE (the prefix aside; characters cut off by the
+// field's length are not looked at). The pages that write a phone number or
+// network ID refuse a number that fails this: a lower-case letter comes back
+// in upper case, an "F" ends the number when it is read back, and anything
+// else cannot be packed.
+bool packedNumber16ReadsBack(const QString& text);
+
+// A digit of a packed number as a read shows it: 0-9 or A-E (an "F" ends
+// the number).
+bool isShownPackedDigit(QChar ch);
 
 // Whether a time-list text lies within what encodeTimeList encodes as
 // written: entries separated by one "," or "，" (one more after the last

@@ -109,7 +109,7 @@ bool FrameBuilder::putAnsiText(const QString& text, int slotBytes) {
   const int slotEnd = index_ + slotBytes;
   bool ok = true;
   for (QChar ch : text.left(std::max(slotBytes, 0))) {
-    const auto code = gbkSingleByte(ch);
+    const auto code = ansiSlotByte(ch);
     if (!code) {
       ok = false;
       failed_ = true;

@@ -47,9 +47,9 @@ class FrameBuilder {
   // slotBytes / 2), never splitting a surrogate pair, high byte first;
   // index() += slotBytes.
   void putUcsText(const QString& text, int slotBytes, int maxChars);
-  // AnsiTextSlot of slotBytes: the first slotBytes characters, one GBK byte
-  // each. Returns false, and marks the frame failed, when one of them has no
-  // one-byte code. index() += slotBytes.
+  // AnsiTextSlot of slotBytes: the first slotBytes characters, one byte each
+  // (ansiSlotByte). Returns false, and marks the frame failed, when one of
+  // them has no such byte. index() += slotBytes.
   bool putAnsiText(const QString& text, int slotBytes);
   void closeAtIndex();                    // checksum at index() (login, data commands)
   void closeAtLast();                     // checksum at lastIndex() (text commands)

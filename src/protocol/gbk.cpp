@@ -117,6 +117,13 @@ std::optional<std::uint8_t> gbkSingleByte(QChar ch) {
   return std::nullopt;
 }
 
+QChar ansiSlotChar(std::uint8_t byte) { return QChar(byte); }
+
+std::optional<std::uint8_t> ansiSlotByte(QChar ch) {
+  if (ch.unicode() < 0xFF) return static_cast<std::uint8_t>(ch.unicode());
+  return gbkSingleByte(ch);
+}
+
 std::string toGb18030(const QString& text) {
   // Qt writes a lone surrogate as "?", which GB18030 holds like any character.
   const QByteArray utf8 = text.toUtf8();

@@ -25,6 +25,16 @@ QChar gbkByteQChar(std::uint8_t byte);
 // Chinese character, every character beyond U+007F but the euro sign).
 std::optional<std::uint8_t> gbkSingleByte(QChar ch);
 
+// One byte of an AnsiTextSlot as a read shows it: the character of the same
+// code (a byte below 0x80 is ASCII; one from 0x80 up, which the code page
+// gives no character of its own, is U+0080 .. U+00FE), so that every byte a
+// unit holds is shown apart and written back as it came. 0xFF ends a slot.
+QChar ansiSlotChar(std::uint8_t byte);
+// The byte a slot sends for a character: the code of U+0000 .. U+00FE, 0x80
+// for the euro sign; nullopt for any other character (a Chinese character,
+// full-width punctuation, U+00FF whose byte would end the slot).
+std::optional<std::uint8_t> ansiSlotByte(QChar ch);
+
 std::string toGb18030(const QString& text);
 // nullopt when the bytes are not valid GB18030.
 std::optional<QString> fromGb18030(const std::string& bytes);

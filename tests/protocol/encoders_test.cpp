@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace rtu {
 namespace {
@@ -76,10 +79,10 @@ TEST(PackedNumber16, PrefixesThatMatchNoRuleArePlainNumbers) {
   }
 }
 
-TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
+TEST(PackedNumber16, ReadBackCheckLooksAtTheDigitPlacesSent) {
   struct Case {
     QString text;
-    bool decimal;
+    bool readsBack;
   };
   const Case cases[] = {
       {"", true},
@@ -90,7 +93,10 @@ TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
       {"+86139", true},
       {"*+123", true},
       {"000", true},
-      {"12ab", false},        // the encoder packs it, a page must not send it
+      {"12AB", true},         // nibbles 0xA and 0xB, shown so by a read
+      {"000ABCDE", true},
+      {"*+E", true},
+      {"12ab", false},        // the encoder packs it, but it reads back as "12AB"
       {"139F", false},        // an F would end the number on read-back
       {"000F12", false},
       {"+ 86", false},
@@ -102,7 +108,7 @@ TEST(PackedNumber16, DecimalCheckLooksAtTheDigitPlacesSent) {
       {"000" + QString(29, u'2') + "x", true},
       {QString(29, u'1') + "x", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(packedNumber16IsDecimal(c.text), c.decimal) << c.text.toStdString();
+  for (const Case& c : cases) EXPECT_EQ(packedNumber16ReadsBack(c.text), c.readsBack) << c.text.toStdString();
 }
 
 TEST(PackedNumber16, RefusesAFieldOutsideTheBuffer) {
@@ -135,6 +141,53 @@ TEST(PackedNumber16, ReadsBackWhatWasWritten) {
     ReplyReader r(buffer, 0);
     EXPECT_EQ(r.readPackedNumber16(), c.read);
     EXPECT_EQ(r.index(), c.written.isEmpty() ? 0 : 16);
+  }
+}
+
+// Whatever a unit holds in a number, every type code with every first digit
+// byte before fillers, and the type codes of the prefixes before digits and
+// an F: what a read shows is taken back, and it goes out as the unit's bytes
+// whenever the text shows them all (a type code with a prefix of its own or
+// a plain number that does not start "000", no more digits than the field
+// sends after that prefix, only fillers after an F).
+TEST(PackedNumber16, EveryNumberAReadShowsIsTakenBack) {
+  std::vector<int> everyType(0x100);
+  std::iota(everyType.begin(), everyType.end(), 0);
+  const std::vector<int> prefixTypes{0x00, 0x2A, 0x2B, 0x81, 0x91, 0xCC, 0xFF};
+  const std::pair<Bytes, std::vector<int>> tails[] = {
+      {Bytes(14, 0xFF), everyType},
+      {test::hex("34 56 78 90 12 34 56 78 90 12 34 56 78 9E"), prefixTypes},
+      {test::hex("3F FF FF FF FF FF FF FF FF FF FF FF FF FF"), prefixTypes}};
+  for (const auto& [tail, types] : tails) {
+    QString tailDigits;
+    for (std::uint8_t b : tail) tailDigits += hexPair(b);
+    for (int type : types) {
+      for (int first = 0; first <= 0xFF; ++first) {
+        Bytes field(16);
+        field[0] = static_cast<std::uint8_t>(type);
+        field[1] = static_cast<std::uint8_t>(first);
+        std::copy(tail.begin(), tail.end(), field.begin() + 2);
+        const QString shown = ReplyReader(field, 0).readPackedNumber16();
+        ASSERT_TRUE(packedNumber16ReadsBack(shown)) << shown.toStdString();
+
+        const QString digits = hexPair(static_cast<std::uint8_t>(first)) + tailDigits;
+        const qsizetype f = digits.indexOf(u'F');
+        const bool fillersOnly = f < 0 || digits.count(u'F') == digits.size() - f;
+        const qsizetype shownDigits = f < 0 ? digits.size() : f;
+        bool whole = false;
+        switch (type) {
+          case 0xFF: whole = digits.count(u'F') == digits.size(); break;
+          case 0x00: case 0xCC: case 0x2B: whole = fillersOnly && shownDigits <= 29; break;
+          case 0x91: case 0x2A: whole = fillersOnly; break;
+          case 0x81: whole = fillersOnly && shownDigits > 0 && !digits.startsWith(QLatin1String("000")); break;
+          default: break;
+        }
+        if (!whole) continue;
+        Bytes sent(16, 0xEE);
+        ASSERT_TRUE(encodePackedNumber16(sent, 0, shown));
+        EXPECT_EQ(sent, field) << shown.toStdString();
+      }
+    }
   }
 }
 
@@ -220,6 +273,25 @@ TEST(TimeList, ReadsBackInItsOwnForm) {
   ReplyReader r(buffer, 0);
   EXPECT_EQ(r.readTimeList(), "D08:00,09:00,");
   EXPECT_EQ(r.index(), 6);
+}
+
+// Whatever a unit holds in a time list, what a read shows is taken back; an
+// entry goes out as the unit's bytes when its flag is one the encoder writes
+// (0x01 once, 0xFE every day; any other flag reads as every day) and, once,
+// its hour is not 0xD0 to 0xDF: 01 D0 00 reads "D0:00,", the every-day 0:00.
+TEST(TimeList, EveryListAReadShowsIsTakenBack) {
+  const auto takenBack = [](const Bytes& slot, bool sameBytes) {
+    const QString shown = ReplyReader(slot, 0).readTimeList();
+    Bytes sent(slot.size(), 0xFF);
+    ASSERT_TRUE(encodeTimeList(sent, 0, shown)) << shown.toStdString();
+    if (sameBytes) {
+      EXPECT_EQ(sent, slot) << shown.toStdString();
+    }
+  };
+  for (int flag = 0; flag <= 0xFF; ++flag)
+    takenBack({static_cast<std::uint8_t>(flag), 0x08, 0x30, 0x01, 0x09, 0x00, 0xFF}, flag == 0x01 || flag == 0xFE);
+  for (int time = 0; time <= 0xFFFF; ++time)
+    takenBack({0x01, static_cast<std::uint8_t>(time >> 8), static_cast<std::uint8_t>(time), 0xFF}, time >> 12 != 0xD);
 }
 
 TEST(RoundedWholeNumber, FollowsTheNumberRule) {

@@ -1,5 +1,6 @@
 #include "protocol/frame.h"
 
+#include "protocol/decoders.h"
 #include "protocol/hex.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +228,9 @@ TEST(TextSlots, AnsiSlotTakesOneByteCharactersAndRefusesOthers) {
       {"192.168.1.1", 5, true, "31 39 32 2E 31"},     // cut to the slot
       {"abc" + QStringLiteral("你"), 3, true, "61 62 63"},  // the refused character lies beyond the slot
       {QStringLiteral("a你b"), 5, false, ""},
-      {QStringLiteral("é"), 2, false, ""},
+      {QStringLiteral("é°"), 3, true, "E9 B0 FF"},  // what a read shows for the bytes E9 and B0
+      {QStringLiteral("€"), 1, true, "80"},
+      {QStringLiteral("ÿ"), 1, false, ""},          // its byte would end the slot
       {"", 2, true, "FF FF"},
   };
   for (const Case& c : cases) {
@@ -240,6 +243,20 @@ TEST(TextSlots, AnsiSlotTakesOneByteCharactersAndRefusesOthers) {
     if (c.ok) {
       EXPECT_EQ(hexText(Bytes(f.bytes().begin() + 2, f.bytes().end() - 1)), c.slot);
     }
+  }
+}
+
+// Whatever byte a unit holds in a slot, a read shows a character that the
+// slot sends as that byte again.
+TEST(TextSlots, EveryByteOfAnAnsiSlotIsWrittenBackAsRead) {
+  for (int b = 0x00; b <= 0xFE; ++b) {
+    const Bytes slot{0x41, static_cast<std::uint8_t>(b), 0xFF};
+    const QString shown = ReplyReader(slot, 0).readAnsi(3);
+    ASSERT_EQ(shown.size(), 2) << b;
+    FrameBuilder f;
+    ASSERT_TRUE(f.beginDataCommand("1", 4));
+    ASSERT_TRUE(f.putAnsiText(shown, 3)) << b;
+    EXPECT_EQ(Bytes(f.bytes().begin() + 2, f.bytes().begin() + 5), slot) << b;
   }
 }
 

@@ -15,26 +15,33 @@
 
 namespace rtu::test {
 
-// Types `text` into an editable combo box: its window active, the box
-// focused, Ctrl+A to select what it holds, one key event per character of
-// `text`, then Tab to leave it. False when the window or the box could not
-// have the focus.
-inline bool typeInto(QComboBox* box, const QString& text) {
+namespace detail {
+
+inline bool typeInto(QWidget* box, QLineEdit* editor, const QString& text) {
   QWidget* window = box->window();
   window->activateWindow();
   if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000)) return false;
   box->setFocus(Qt::TabFocusReason);
   if (!box->hasFocus()) return false;
-  QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   for (const QChar c : text) {
     // A character beyond ASCII has no key of its own: its key event carries
     // it as text, as a keyboard layout or an input method gives it.
-    if (c.unicode() < 0x80) QTest::keyClick(box->lineEdit(), c.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    if (c.unicode() < 0x80) QTest::keyClick(editor, c.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+  QTest::keyClick(editor, Qt::Key_Tab);
   return true;
 }
+
+}  // namespace detail
+
+// Types `text` into an editable combo box or a text box: its window active,
+// the box focused, Ctrl+A to select what it holds, one key event per
+// character of `text`, then Tab to leave it. False when the window or the
+// box could not have the focus.
+inline bool typeInto(QComboBox* box, const QString& text) { return detail::typeInto(box, box->lineEdit(), text); }
+inline bool typeInto(QLineEdit* box, const QString& text) { return detail::typeInto(box, box, text); }
 
 // Turns the mouse wheel by `notches` (positive: away from the user) with the
 // pointer over the middle of `target`, as the window system delivers it: to

@@ -3,6 +3,7 @@
 #include "protocol/encoders.h"
 #include "store/main_window_fields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rtu::analog {
@@ -32,14 +33,17 @@ ChannelControls makeChannel(int j) {
 
 bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
-// The length of a QQ number's prefix: "QQ:" as typed, or "CC" as a read
-// prints it (the byte 0xCC that both send); 0 for a plain number.
-int qqPrefixLength(const QString& text) {
+constexpr int kNumberDigits = 16;
+constexpr int kQqNumberDigits = 13;
+constexpr int kSymbolChars = 3;
+
+// Whether a number starts "QQ:" as typed (the byte 0xCC takes its place).
+bool hasQqPrefix(const QString& text) {
   static const QStringList prefixes = {QStringLiteral("QQ:"), QStringLiteral("QQ："), QStringLiteral("qq:"),
-                                       QStringLiteral("qq："), QStringLiteral("CC")};
+                                       QStringLiteral("qq：")};
   for (const QString& prefix : prefixes)
-    if (text.startsWith(prefix)) return static_cast<int>(prefix.size());
-  return 0;
+    if (text.startsWith(prefix)) return true;
+  return false;
 }
 
 QString quoted(const QString& caption) {
@@ -49,8 +53,8 @@ QString quoted(const QString& caption) {
 }
 
 QString decimalRule(int width) {
-  return QStringLiteral("只能填写数字：最前面可加“+”或“-”，接着以数字开始，最多一个小数点；没有小数点时最多%1个字符，"
-                        "有小数点时小数点前最多%2个字符。")
+  return QStringLiteral("只能填写数字和小数点，最前面可加“+”或“-”；没有小数点时最多%1个字符，"
+                        "有小数点时第一个小数点前最多%2个字符。")
       .arg(width)
       .arg(width - 1);
 }
@@ -93,43 +97,37 @@ FieldTable analogPageFields() { return mainPageFields(MainPage::Analog); }
 
 bool fitsDecimal(const QString& text, int width) {
   if (text.isEmpty()) return true;
-  qsizetype i = 0;
-  if (text[0] == u'+' || text[0] == u'-') ++i;
-  if (i >= text.size() || !isDigit(text[i])) return false;
-  int points = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] == u'.') ++points;
-    else if (!isDigit(text[i])) return false;
-  }
-  if (points > 1) return false;
+  if (!isDigit(text[0]) && text[0] != u'+' && text[0] != u'-') return false;
+  for (qsizetype i = 1; i < text.size(); ++i)
+    if (!isDigit(text[i]) && text[i] != u'.') return false;
   return text.size() <= width || text.left(width).contains(u'.');
 }
 
 bool fitsPackedNumber8(const QString& text) {
-  const int prefix = qqPrefixLength(text);
-  const qsizetype digits = text.size() - prefix;
-  if (digits > (prefix > 0 ? 13 : 16)) return false;
-  for (qsizetype i = prefix; i < text.size(); ++i)
-    if (!isDigit(text[i])) return false;
-  return true;
+  if (hasQqPrefix(text)) {
+    const QStringView digits = QStringView(text).mid(3);
+    return digits.size() <= kQqNumberDigits && std::all_of(digits.begin(), digits.end(), isDigit);
+  }
+  return text.size() <= kNumberDigits && std::all_of(text.begin(), text.end(), isShownPackedDigit);
 }
 
 bool fitsUnitSymbol(const QString& text) {
-  for (QChar ch : text.left(3))
-    if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
-  return true;
+  const QStringView sent = QStringView(text).left(kSymbolChars);
+  return std::all_of(sent.begin(), sent.end(), [](QChar ch) { return ch.unicode() < 0xFF; });
 }
 
 std::optional<QString> analogPageRefusal(const FieldModel& model) {
-  const QString numberRule =
-      QStringLiteral("只能由数字0-9组成，可用“QQ:”开头（读出后显示为“CC”）；最多16位数字，“QQ:”或“CC”之后最多13位。");
+  const QString numberRule = QStringLiteral(
+      "只能由数字0-9组成（读出的号码中还可有大写字母A-E），最多16位；可用“QQ:”开头（读出后显示为“CC”），"
+      "“QQ:”之后最多13位数字。");
   for (int j = 0; j < kChannels; ++j) {
     for (const ChannelRow& row : channelRows(j)) {
       const QString text = model.text(row.control);
       if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quoted(row.caption) + decimalRule(6);
       if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quoted(row.caption) + decimalRule(4);
       if (row.kind == BoxKind::Symbol && !fitsUnitSymbol(text))
-        return quoted(row.caption) + QStringLiteral("的前三个字符只能用英文字母、数字、空格和英文符号（不能用汉字、“℃”等）。");
+        return quoted(row.caption) +
+               QStringLiteral("的前三个字符只能用单字节字符：英文字母、数字、英文符号或“°”“µ”等（不能用汉字、“℃”等）。");
     }
   }
   for (int i = 0; i < 6; ++i) {

@@ -87,17 +87,23 @@ inline const QString kRangeNote = QStringLiteral("（在显示量程之内）");
 // The 127 stored fields in load and save order.
 FieldTable analogPageFields();
 
-// Whether a box of an encoding holds what the unit reads back as typed:
-// empty, or an optional "+" or "-", a digit, then digits with at most one
-// "."; and, when longer than `width` characters (6 for a Decimal3, 4 for a
-// Decimal2), a "." among its first `width` (only fraction digits are cut).
+// The checks of the boxes take every text a read shows (the unit's bytes go
+// back out as they came) and refuse what would not reach the unit as typed.
+
+// A Decimal3 (`width` 6) or Decimal2 (`width` 4) box: empty, or a digit,
+// "+" or "-" followed by digits and points ("+", "-.5" and "1.2.3" read back
+// as written); and, when longer than `width` characters, a "." among its
+// first `width` (only what follows a point is cut).
 bool fitsDecimal(const QString& text, int width);
-// Empty, or after an optional "QQ:", "QQ：", "qq:" or "qq：" only the decimal
-// digits 0-9, at most 16 of them (13 after the prefix). "CC" stands for the
-// prefix as well: a read shows a QQ number so ("QQ:12345" comes back as
-// "CC12345"), and both go out as CC 12 34 5F.
+// A number box: at most 16 of the digits a read shows, 0-9 and A-E
+// ("1234567890ABCDE", "CC12345678901234"); or "QQ:", "QQ：", "qq:" or "qq："
+// followed by at most 13 digits 0-9 (sent with the byte 0xCC in place of the
+// prefix: "QQ:12345" reads back as "CC12345", which goes out the same).
 bool fitsPackedNumber8(const QString& text);
-// The first three characters are all printable ASCII (U+0020 .. U+007E).
+// A unit symbol: each of its first three characters has the one byte that a
+// read shows as that character, U+0000 .. U+00FE ("°C" is B0 43; a control
+// character is what a read shows for a byte below 0x20). "℃" is refused: its
+// byte 0x03 would come back as a control character.
 bool fitsUnitSymbol(const QString& text);
 
 // The check of the whole page before the write builds its first frame: the

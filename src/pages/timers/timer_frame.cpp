@@ -93,7 +93,7 @@ BuiltFrame buildRelayTimerFrame(const QString& unitId, const RelayTimerPage& pag
   const int body = frame.index();
   frame.putTag('G', kTimerPageCode, static_cast<char>('0' + page.group));
   if (page.group == 1) {
-    if (!packedNumber16IsDecimal(page.reportNumber) ||
+    if (!packedNumber16ReadsBack(page.reportNumber) ||
         !encodePackedNumber16(frame.buffer(), body + kReportNumberOffset, page.reportNumber)) {
       return BuiltFrame::refused(boxName(kReportNumberCaption) + kReportNumberRule, QString::fromUtf8(kRefusedTitle));
     }

@@ -6,13 +6,13 @@
 namespace rtu::unit {
 
 void InputCheck::number(const QString& fieldName, const QString& text) {
-  require(packedNumber16IsDecimal(text),
+  require(packedNumber16ReadsBack(text),
           fieldName + QStringLiteral("只能填数字，数字前可加“000”、“QQ:”、“+”、“*”或“*+”！"));
 }
 
 void InputCheck::ansiText(const QString& fieldName, const QString& text, int slotBytes) {
   bool ok = true;
-  for (QChar ch : text.left(slotBytes)) ok = ok && gbkSingleByte(ch).has_value();
+  for (QChar ch : text.left(slotBytes)) ok = ok && ansiSlotByte(ch).has_value();
   require(ok, fieldName + QStringLiteral("只能填英文字母、数字和英文标点符号，不能有汉字或全角符号！"));
 }
 

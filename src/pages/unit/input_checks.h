@@ -19,7 +19,8 @@ class InputCheck {
   // sends (a longer text is cut, not refused).
   void number(const QString& fieldName, const QString& text);
   // An AnsiTextSlot of slotBytes: each character the slot sends has a
-  // one-byte code (letters, digits, ASCII punctuation).
+  // one-byte code (letters, digits, ASCII punctuation, and every character
+  // a read shows for a byte of the slot: ansiSlotByte).
   void ansiText(const QString& fieldName, const QString& text, int slotBytes);
   // Any other rule: `message` when `ok` is false.
   void require(bool ok, const QString& message);

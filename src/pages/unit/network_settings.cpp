@@ -3,6 +3,7 @@
 #include "pages/unit/input_checks.h"
 #include "protocol/decoders.h"
 #include "protocol/frame.h"
+#include "protocol/gbk.h"
 #include "protocol/transaction/command_transaction.h"
 
 #include <algorithm>
@@ -105,17 +106,15 @@ alarm::CodeTable makeParity() {
   return alarm::CodeTable({kDefaultParity, even, odd}, rows, 0xFF, rows);
 }
 
-bool isDecimal(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
-}
+constexpr int kOctetChars = 3;
 
-// An octet box: empty, or at most three decimal digits worth 0 to 255.
-bool isOctet(const QString& text) {
-  return text.isEmpty() || (text.size() <= 3 && isDecimal(text) && text.toInt() <= 255);
-}
-
-bool isPort(const QString& text) {
-  return text.size() <= kPortBytes && isDecimal(text) && text.toInt() >= 1 && text.toInt() <= 65535;
+// An octet box as the splitting of a read fills it: at most three characters
+// of the address slot, no "F" (it stops the splitting) and no "." except in
+// the last box (it ends any other box).
+bool isShownOctet(const QString& text, bool last) {
+  return text.size() <= kOctetChars && std::all_of(text.begin(), text.end(), [last](QChar ch) {
+           return ch != u'F' && (last || ch != u'.') && ansiSlotByte(ch).has_value();
+         });
 }
 
 QString serverAddressText(const FieldModel& m) {
@@ -249,23 +248,17 @@ std::uint8_t serialCustomMarker(const QString& baud, const QString& parity) {
 
 std::optional<QString> networkSettingsInputProblem(const FieldModel& m) {
   InputCheck check;
-  const QString hostId = m.text(n::kHostId);
-  check.require(!hostId.isEmpty(), quoted(caption::kHostId) + QStringLiteral("不能为空！"));
-  check.number(quoted(caption::kHostId), hostId);
+  check.number(quoted(caption::kHostId), m.text(n::kHostId));
   bool octets = true;
-  bool anyEmpty = false;
-  for (const QString& box : n::kOctets) {
-    octets = octets && isOctet(m.text(box));
-    anyEmpty = anyEmpty || m.text(box).isEmpty();
-  }
-  check.require(octets, quoted(caption::kByAddress) + QStringLiteral("的四个地址栏只能填0到255的数字！"));
-  check.require(
-      !(anyEmpty && m.option(n::kByAddress)),
-      QStringLiteral("以IP地址登陆时，") + quoted(caption::kByAddress) + QStringLiteral("的四个地址栏都不能为空！"));
+  for (int i = 0; i < 4; ++i) octets = octets && isShownOctet(m.text(n::kOctets[i]), i == 3);
+  check.require(octets, quoted(caption::kByAddress) +
+                            QStringLiteral("的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字或“F”，前三栏不能有“.”！"));
   check.ansiText(quoted(caption::kByHostName), m.text(n::kHostName), kHostNameBytes);
   check.number(quoted(caption::kDefaultReceiver), m.text(n::kDefaultReceiver));
   check.number(quoted(caption::kGroupNumber), m.text(n::kGroupNumber));
-  check.require(isPort(m.text(n::kPort)), quoted(caption::kPort) + QStringLiteral("只能填1到65535的数字！"));
+  check.require(m.text(n::kPort).size() <= kPortBytes,
+                quoted(caption::kPort) + QStringLiteral("最多填5个字符（1到65535的数字）！"));
+  check.ansiText(quoted(caption::kPort), m.text(n::kPort), kPortBytes);
   check.ansiText(quoted(caption::kAccessPoint), m.text(n::kAccessPoint), kAccessPointBytes);
   check.ansiText(quoted(caption::kGsmUser), m.text(n::kGsmUser), kGsmUserBytes);
   check.ansiText(quoted(caption::kGsmPassword), m.text(n::kGsmPassword), kGsmPasswordBytes);

@@ -80,12 +80,15 @@ QString parityText(std::uint8_t code);     // "无校验"
 // not "9600", else 0xFF.
 std::uint8_t serialCustomMarker(const QString& baudText, const QString& parityText);
 
-// Why the page's values cannot be written, the first problem found: an
-// empty host ID; a host ID, default receiver ID or group number that is not
-// decimal digits after its prefix; an octet box that is neither empty nor a
-// number 0 to 255 of at most three digits, or empty while the login goes by
-// address; a port that is not a number 1 to 65535; a host name, APN, user
-// name or password with a character that has no one-byte code.
+// Why the page's values cannot be written, the first problem found: a host
+// ID, default receiver ID or group number whose digits would not read back
+// as written (packedNumber16ReadsBack); an octet box that a read could not
+// fill so (more than three characters, an "F", a "." in the first three
+// boxes, a character without a one-byte code); a port of more than five
+// characters; a host name, port, APN, user name or password with a character
+// that has no one-byte code. Whatever a read shows is taken, an empty host ID,
+// empty octet boxes while the login goes by address and a port beyond 1 to
+// 65535 included: the unit holds them already.
 std::optional<QString> networkSettingsInputProblem(const FieldModel& model);
 
 // NetworkSettingsFrame for `unitId` from the page's values: refused with the

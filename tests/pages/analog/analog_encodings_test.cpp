@@ -107,7 +107,7 @@ TEST(AnalogEncodings, UnitSymbolIsTheLowByteOfEachOfThreeCharacters) {
       {"mA", "6D 41 FF", "mA"},
       {"kPa", "6B 50 61", "kPa"},
       {"m3/h", "6D 33 2F", "m3/"},
-      {QString::fromUtf16(u"°C"), "B0 43 FF", QString()},  // B0 alone is no GBK character
+      {QString::fromUtf16(u"°C"), "B0 43 FF", QString::fromUtf16(u"°C")},  // a byte from 0x80 up is the character of its code
       {QString::fromUtf16(u"℃"), "03 FF FF", QString(QChar(3))},
       {QString::fromUtf16(u"AÿB"), "41 FF 42", "A"},  // a low byte FF ends the symbol
       {"", "FF FF FF", ""},
@@ -117,9 +117,7 @@ TEST(AnalogEncodings, UnitSymbolIsTheLowByteOfEachOfThreeCharacters) {
     const Bytes3 bytes = packSymbolText(c.text);
     EXPECT_EQ(hexOf(bytes), c.bytes);
     const Bytes sent(bytes.begin(), bytes.end());
-    const QString shown = ReplyReader(sent, 0).readAnsi(3);
-    if (!c.readBack.isNull()) EXPECT_EQ(shown, c.readBack);
-    else EXPECT_EQ(shown.size(), 2);  // two characters, whatever the first shows
+    EXPECT_EQ(ReplyReader(sent, 0).readAnsi(3), c.readBack);
   }
 }
 

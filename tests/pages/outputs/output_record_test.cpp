@@ -240,4 +240,25 @@ TEST_F(OutputReplyTest, AWriteReadBackGivesThePlainForm) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(relay(7, k), cases[k].readBack) << k;
 }
 
+// Whatever delay a unit holds (every value of each byte), its read is
+// written back unrefused, as the same two bytes up to 65530 seconds (the
+// most the write sends).
+TEST(OutputRecord, EveryDelayAReadShowsIsWrittenBack) {
+  FieldModel model;
+  fillDefaults(7, model);
+  RelayOutputPage held;
+  held.group = 7;
+  std::vector<int> delays;
+  for (int b = 0; b <= 0xFF; ++b) {
+    for (int other : {0x00, 0x01, 0x7F, 0xFF}) delays.insert(delays.end(), {b << 8 | other, other << 8 | b});
+  }
+  for (int seconds : delays) {
+    held.delays[3] = static_cast<std::uint16_t>(seconds);
+    putRelayOutputPage(held, model);
+    const std::optional<RelayOutputPage> again = relayOutputPageFromModel(7, model);
+    ASSERT_TRUE(again) << seconds;
+    EXPECT_EQ(again->delays[3], std::min(seconds, int{kMaxDelaySeconds})) << seconds;
+  }
+}
+
 }  // namespace

@@ -147,7 +147,7 @@ TEST(TimerFrame, ABoxThatCannotBePackedRefusesTheWholeFrameAndNamesTheBox) {
       {1, QStringLiteral("Text7(1)"), "8:00,12:5", "“第2路继电器定时打开的时间”"},
       {1, QStringLiteral("Text8(1)"), "D830", "“第2路继电器定时关闭的时间”"},
       {1, QStringLiteral("Text9(1)"), "8:00,,9:00", "“第3路继电器定时打开的时间”"},
-      {1, QStringLiteral("Text19(1)"), "1391234567A", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
+      {1, QStringLiteral("Text19(1)"), "1391234567a", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
       {1, QStringLiteral("Text19(1)"), "139-1234", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
       {1, QStringLiteral("Text19(1)"), "000F", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”"},
       {5, QStringLiteral("Text1(3)"), "9:00，10:0x", "“第34路继电器定时关闭的时间”"},
@@ -163,8 +163,10 @@ TEST(TimerFrame, ABoxThatCannotBePackedRefusesTheWholeFrameAndNamesTheBox) {
     EXPECT_TRUE(frame.errorText().startsWith(QString::fromUtf8(c.named))) << frame.errorText().toStdString();
   }
 
-  // What the report number may hold: digits after one of its prefixes, or nothing.
-  for (const char* number : {"", "13912345678", "0001234", "QQ:12345", "qq：12345", "+8613912345678", "*123", "*+123"}) {
+  // What the report number may hold: digits after one of its prefixes, or
+  // nothing; the digits A to E as a read shows them.
+  for (const char* number :
+       {"", "13912345678", "0001234", "QQ:12345", "qq：12345", "+8613912345678", "*123", "*+123", "12ABCDE"}) {
     SCOPED_TRACE(number);
     RelayTimerPage page = mainPage();
     page.reportNumber = QString::fromUtf8(number);

@@ -94,7 +94,7 @@ TEST(AlarmNumbersInput, ValuesThatCannotBeWrittenAreRefusedNamingTheField) {
   const QString digitsOnly = "只能填数字，数字前可加“000”、“QQ:”、“+”、“*”或“*+”！";
   const QString oneByte = "只能填英文字母、数字和英文标点符号，不能有汉字或全角符号！";
   const std::vector<std::pair<std::function<void(FieldModel&)>, QString>> cases = {
-      {text(alarmNumberControl(1, 1), "139A"), "“第1组报警号码”的第1个号码" + digitsOnly},
+      {text(alarmNumberControl(1, 1), "139a"), "“第1组报警号码”的第1个号码" + digitsOnly},
       {text(alarmNumberControl(3, 4), "139 1234 5678"), "“第3组报警号码”的第4个号码" + digitsOnly},
       {text(alarmNumberControl(5, 6), "000F"), "“第5组报警号码”的第6个号码" + digitsOnly},
       {text(a::kArmingReport, "139-1234"),
@@ -157,6 +157,18 @@ Bytes sampleFrame() {
   FieldModel m;
   samplePage(m);
   return bytesOf(buildAlarmNumbersFrame("123", m));
+}
+
+TEST(AlarmNumbersReply, WhateverBytesTheUnitHoldsItsReadIsWrittenBack) {
+  expectEveryByteWrittenBack(sampleFrame(), kAlarmNumbersReplyKind,
+                             {{"first number", 0, 16, false},
+                              {"a 30-digit number", 16 * 29, 16, false},
+                              {"email", 480, 32, true},
+                              {"arming report", 528, 16, false},
+                              {"longitude", 544, 16, true},
+                              {"latitude", 560, 16, true}},
+                             [](FieldModel& m) { firstStart(m); }, applyAlarmNumbersReply,
+                             [](const FieldModel& m) { return buildAlarmNumbersFrame("123", m); });
 }
 
 TEST(AlarmNumbersReply, AWrittenPageReadsBackWhole) {

@@ -121,32 +121,28 @@ struct RefusedCase {
 
 TEST(NetworkInput, ValuesThatCannotBeWrittenAreRefusedNamingTheField) {
   const QString digitsOnly = "只能填数字，数字前可加“000”、“QQ:”、“+”、“*”或“*+”！";
-  const QString octets = "“以中心服务器的IP地址登陆”的四个地址栏只能填0到255的数字！";
-  const QString port = "“中心服务器的通讯端口号”只能填1到65535的数字！";
+  const QString octets =
+      "“以中心服务器的IP地址登陆”的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字或“F”，前三栏不能有“.”！";
+  const QString port = "“中心服务器的通讯端口号”最多填5个字符（1到65535的数字）！";
   const QString oneByte = "只能填英文字母、数字和英文标点符号，不能有汉字或全角符号！";
   const auto text = [](const QString& control, const QString& value) {
     return [control, value](FieldModel& m) { m.setText(control, value); };
   };
   const std::vector<std::pair<std::function<void(FieldModel&)>, QString>> cases = {
-      {text(n::kHostId, ""), "“主机ID号码”不能为空！"},
-      {text(n::kHostId, "12A4"), "“主机ID号码”" + digitsOnly},
+      {text(n::kHostId, "12a4"), "“主机ID号码”" + digitsOnly},
       {text(n::kHostId, "139 1234"), "“主机ID号码”" + digitsOnly},
-      {text(n::kDefaultReceiver, "000ABC"),
+      {text(n::kDefaultReceiver, "000abc"),
        "“串口发送GPRS透明数据时，默认的   接收数据设备的网络身份ID号”" + digitsOnly},
       {text(n::kGroupNumber, "99F1"), "“主机群号”" + digitsOnly},
       {text(n::kGroupNumber, "+99-1"), "“主机群号”" + digitsOnly},
-      {text(n::kOctets[0], "256"), octets},
+      // Forms that a read of the address never puts into a box.
+      {text(n::kOctets[0], "1.2"), octets},
       {text(n::kOctets[1], "0012"), octets},
-      {text(n::kOctets[2], "-1"), octets},
-      {text(n::kOctets[3], " 1"), octets},
-      {text(n::kOctets[3], "1a"), octets},
-      {[](FieldModel& m) { byAddress(m, "10", "0", "0", ""); },
-       "以IP地址登陆时，“以中心服务器的IP地址登陆”的四个地址栏都不能为空！"},
-      {text(n::kPort, ""), port},
-      {text(n::kPort, "0"), port},
-      {text(n::kPort, "65536"), port},
+      {text(n::kOctets[2], "F"), octets},
+      {text(n::kOctets[3], "1F"), octets},
+      {text(n::kOctets[3], "一"), octets},
       {text(n::kPort, "060000"), port},
-      {text(n::kPort, " 6000"), port},
+      {text(n::kPort, "六万"), "“中心服务器的通讯端口号”" + oneByte},
       {text(n::kHostName, "服务器.example.com"), "“以中心服务器的域名登陆”" + oneByte},
       {text(n::kAccessPoint, "ＣＭＮＥＴ"), "“GSM接入点APN”" + oneByte},
       {text(n::kGsmUser, "用户"), "“GSM用户名”" + oneByte},
@@ -177,6 +173,17 @@ TEST(NetworkInput, WhatTheEncodingsCarryIsAccepted) {
       [](FieldModel& m) { m.setText(n::kPort, "1"); },
       [](FieldModel& m) { m.setText(n::kPort, "65535"); },
       [](FieldModel& m) { m.setText(n::kAccessPoint, "cmnet.example-apn_1"); },
+      // What a read shows, whatever the unit held: no value is refused for
+      // its meaning, only for what cannot go out as it stands.
+      [](FieldModel& m) { m.setText(n::kHostId, ""); },
+      [](FieldModel& m) { m.setText(n::kHostId, "12ABCDE"); },
+      [](FieldModel& m) { byAddress(m, "256", "-1", " 1", "1.a"); },
+      [](FieldModel& m) { byAddress(m, "10", "0", "0", ""); },
+      [](FieldModel& m) { m.setText(n::kPort, ""); },
+      [](FieldModel& m) { m.setText(n::kPort, "0"); },
+      [](FieldModel& m) { m.setText(n::kPort, "65536"); },
+      [](FieldModel& m) { m.setText(n::kPort, " 6000"); },
+      [](FieldModel& m) { m.setText(n::kGsmPassword, QStringLiteral("pÄss\x01")); },
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
@@ -239,6 +246,21 @@ Bytes sampleFrame() {
   FieldModel m;
   samplePage(m);
   return bytesOf(buildNetworkSettingsFrame("123", m));
+}
+
+TEST(NetworkSettingsReply, WhateverBytesTheUnitHoldsItsReadIsWrittenBack) {
+  expectEveryByteWrittenBack(sampleFrame(), kNetworkSettingsReplyKind,
+                             {{"host ID", 0, 16, false},
+                              {"address", 17, 15, false},
+                              {"host name", 33, 30, true},
+                              {"default receiver", 64, 16, false},
+                              {"group number", 80, 16, false},
+                              {"port", 96, 5, true},
+                              {"APN", 102, 32, true},
+                              {"GSM user", 134, 32, true},
+                              {"GSM password", 166, 16, true}},
+                             [](FieldModel& m) { firstStart(m); }, applyNetworkSettingsReply,
+                             [](const FieldModel& m) { return buildNetworkSettingsFrame("123", m); });
 }
 
 TEST(NetworkSettingsReply, AWrittenPageReadsBackWhole) {

@@ -12,6 +12,10 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace rtu::unit::support {
 
 using rtu::test::hex;
@@ -57,6 +61,48 @@ inline ReplyState replyWithBody(std::uint8_t kind, const Bytes& body) {
   reply.bodyStart = 4;
   reply.buffer.insert(reply.buffer.end(), body.begin(), body.end());
   return reply;
+}
+
+// A text or number field of a page's reply: its reply offset, its size, and
+// whether it is an AnsiTextSlot.
+struct ReplyField {
+  const char* name;
+  int at;
+  int bytes;
+  bool textSlot;
+};
+
+// Every byte value at the first two places of each field of a reply that
+// carries `frame`'s values: the page read is written back unrefused, and a
+// text slot goes out as the unit holds it whenever nothing but fillers
+// follows its first 0xFF (a read shows it all).
+template <typename Start, typename Apply, typename Build>
+void expectEveryByteWrittenBack(const Bytes& frame, std::uint8_t kind, const std::vector<ReplyField>& fields,
+                                Start start, Apply apply, Build build) {
+  const ReplyState unit = replyFromFrame(frame, kind);
+  const std::size_t dataAt = (frame[0] & 0x0F) + 9;  // the ID bytes and the tag
+  for (const ReplyField& field : fields) {
+    for (int place = 0; place < 2; ++place) {
+      for (int byte = 0; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(std::string(field.name) + " place " + std::to_string(place) + " byte " + std::to_string(byte));
+        ReplyState reply = unit;
+        reply.buffer[static_cast<std::size_t>(reply.bodyStart + field.at + place)] = static_cast<std::uint8_t>(byte);
+        FieldModel m;
+        start(m);
+        apply(reply, m);
+        const BuiltFrame again = build(m);
+        ASSERT_TRUE(again.ok()) << again.errorText().toStdString();
+        const Bytes held = slice(reply.buffer, static_cast<std::size_t>(reply.bodyStart + field.at),
+                                 static_cast<std::size_t>(field.bytes));
+        const auto filler = std::find(held.begin(), held.end(), 0xFF);
+        if (field.textSlot && std::all_of(filler, held.end(), [](std::uint8_t b) { return b == 0xFF; })) {
+          EXPECT_EQ(hexText(slice(again.bytes(), dataAt + static_cast<std::size_t>(field.at),
+                                  static_cast<std::size_t>(field.bytes))),
+                    hexText(held));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace rtu::unit::support

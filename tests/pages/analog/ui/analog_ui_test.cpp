@@ -282,31 +282,48 @@ TEST_F(AnalogUiTest, TheWriteSendsTwoFramesAndSavesThePageOnEveryOutcome) {
   }
 }
 
-// A number typed as a read shows a QQ number ("CC" for "QQ:") goes out as the
-// QQ number, within the same length; anything else after "CC" is refused.
-TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsItsQqNumber) {
+// A value typed as a read shows it goes out as the bytes it was read from: a
+// QQ number with "CC" for "QQ:", the digits A to E, a lone sign or several
+// points in a decimal box, a unit symbol of one-byte characters. What a read
+// cannot show is refused, naming the box.
+TEST_F(AnalogUiTest, AValueTypedAsAReadShowsItGoesOutAsTheBytesItWasReadFrom) {
   struct Case {
+    const char* box;
     const char* typed;
-    const char* bytes;  // the number's eight bytes; nullptr: refused
+    int at;             // where its bytes stand in the settings frame, after the ID bytes
+    const char* bytes;  // nullptr: refused with `refusal`
+    const char* refusal;
   };
+  const char* const number = "“上下限超限报警号码”的第3个号码只能由数字0-9组成";
+  const char* const symbol = "“U1显示的单位符号”的前三个字符只能用单字节字符";
+  const char* const decimal = "“U1上限报警值”只能填写数字和小数点";
   const Case cases[] = {
-      {"CC12345", "CC 12 34 5F FF FF FF FF"},
-      {"QQ:12345", "CC 12 34 5F FF FF FF FF"},
-      {"CC", "CC FF FF FF FF FF FF FF"},
-      {"CC1234567890123", "CC 12 34 56 78 90 12 3F"},
-      {"CC12345678901234", nullptr},  // fourteen digits after the prefix
-      {"CC12a", nullptr},
+      {"Text29(2)", "CC12345", 26, "CC 12 34 5F FF FF FF FF", nullptr},
+      {"Text29(2)", "QQ:12345", 26, "CC 12 34 5F FF FF FF FF", nullptr},
+      {"Text29(2)", "CC", 26, "CC FF FF FF FF FF FF FF", nullptr},
+      {"Text29(2)", "CC1234567890123", 26, "CC 12 34 56 78 90 12 3F", nullptr},
+      {"Text29(2)", "CC12345678901234", 26, "CC 12 34 56 78 90 12 34", nullptr},
+      {"Text29(2)", "1234567890ABCDE", 26, "12 34 56 78 90 AB CD EF", nullptr},
+      {"Text29(2)", "CC123456789012345", 26, nullptr, number},  // seventeen digits
+      {"Text29(2)", "QQ:12345678901234", 26, nullptr, number},  // fourteen digits after the prefix
+      {"Text29(2)", "CC12a", 26, nullptr, number},              // would come back as "CC12A"
+      {"Text34(0)", "°C", 178, "B0 43 FF", nullptr},
+      {"Text34(0)", "µA", 178, "B5 41 FF", nullptr},
+      {"Text34(0)", "℃", 178, nullptr, symbol},  // would come back as the control character 3
+      {"Text34(0)", "米", 178, nullptr, symbol},
+      {"Text37(0)", "1.2.3", 104, "1E 2E 3F", nullptr},
+      {"Text37(0)", "+", 104, "BF FF FF", nullptr},
+      {"Text37(0)", "-.5", 104, "DE 5F FF", nullptr},
+      {"Text37(0)", ".5", 104, nullptr, decimal},  // would come back as "145"
+      {"Text37(0)", "1234567", 104, nullptr, decimal},
   };
   form1->navigate(kFrame);
-  auto* box = widget<QLineEdit>(page(), "Text29(2)");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
     clearTraffic();
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, QString::fromLatin1(c.typed));
-    ASSERT_EQ(ctx->main.text("Text29(2)"), c.typed);
+    const QString box = QString::fromLatin1(c.box);
+    ASSERT_TRUE(test::typeInto(widget<QLineEdit>(page(), box), QString::fromUtf8(c.typed)));
+    ASSERT_EQ(ctx->main.text(box), QString::fromUtf8(c.typed));
     if (c.bytes) {
       server.answerNext(FakeServer::accepted());
       server.answerNext(FakeServer::accepted());
@@ -314,18 +331,19 @@ TEST_F(AnalogUiTest, ANumberTypedAsAReadShowsItGoesOutAsItsQqNumber) {
     button(page(), kWriteButton)->click();
 
     if (c.bytes) {
-      EXPECT_TRUE(messages.empty());
+      EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
       ASSERT_EQ(commands().size(), 2u);
       const Bytes& settings = commands()[1];
-      const auto number = settings.begin() + 6 + 10 + 2 * 8;  // the third alarm number at W26
-      EXPECT_EQ(hexText(Bytes(number, number + 8)), c.bytes);
+      const auto field = settings.begin() + 6 + c.at;
+      const std::ptrdiff_t size = (std::string(c.bytes).size() + 1) / 3;
+      EXPECT_EQ(hexText(Bytes(field, field + size)), c.bytes);
     } else {
       EXPECT_TRUE(commands().empty());
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_TRUE(messages[0].text.startsWith("“上下限超限报警号码”的第3个号码只能由数字0-9组成"))
-          << messages[0].text.toStdString();
+      EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(c.refusal))) << messages[0].text.toStdString();
     }
     waitWindow().closeWindow();
+    ctx->main.setText(box, QString());
   }
 }
 

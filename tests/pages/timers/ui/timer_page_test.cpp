@@ -60,7 +60,7 @@ TEST_F(TimerPageTest, TheWriteSendsThePageAndSavesItsEighteenFieldsOnEveryPath) 
       {Outcome::NotConnected, "Text18(1)", "8.30", ""},  // never checked: nothing is built
       {Outcome::NoUnitId, "Text20(1)", "22:00", ""},
       {Outcome::Refused, "Text9(1)", "8.30", "“第3路继电器定时打开的时间”中的时间写法不对。"},
-      {Outcome::Refused, "Text19(1)", "1391234567A", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”只能填写"},
+      {Outcome::Refused, "Text19(1)", "1391234567a", "“当继电器执行定时控制时，向以下手机号码或软件ID号码发送报告信息”只能填写"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(name(row.outcome));

@@ -236,7 +236,7 @@ struct PageWrite {
 
 TEST_F(UnitUiTest, EachPageWriteSendsItsFrameAndSavesItsFilesOnEveryOutcome) {
   const std::vector<PageWrite> writes = {
-      {"Command10", MainPage::NetworkSettings, buildNetworkSettingsFrame, n::kGroupNumber, "99A1",
+      {"Command10", MainPage::NetworkSettings, buildNetworkSettingsFrame, n::kGroupNumber, "99a1",
        "“主机群号”只能填数字，数字前可加“000”、“QQ:”、“+”、“*”或“*+”！"},
       {"Command8", MainPage::AlarmNumbers, buildAlarmNumbersFrame, a::kEmail, "报警@qq.com",
        "“接收报警的电子邮箱”只能填英文字母、数字和英文标点符号，不能有汉字或全角符号！"},
@@ -290,18 +290,15 @@ TEST_F(UnitUiTest, ValuesThatCannotBeWrittenAreRefusedBeforeAnythingIsSent) {
     QString field;  // as the message names it
   };
   const Case cases[] = {
-      {"Command10", n::kHostId, "", "“主机ID号码”不能为空！"},
-      {"Command10", n::kHostId, "1391234567A", "“主机ID号码”只能填数字"},
+      {"Command10", n::kHostId, "1391234567a", "“主机ID号码”只能填数字"},
       {"Command10", n::kDefaultReceiver, "000 123",
        "“串口发送GPRS透明数据时，默认的   接收数据设备的网络身份ID号”只能填数字"},
-      {"Command10", n::kOctets[1], "300", "“以中心服务器的IP地址登陆”的四个地址栏只能填0到255的数字！"},
-      // The fixture logs in by address.
-      {"Command10", n::kOctets[3], "", "以IP地址登陆时，“以中心服务器的IP地址登陆”的四个地址栏都不能为空！"},
-      {"Command10", n::kPort, "70000", "“中心服务器的通讯端口号”只能填1到65535的数字！"},
+      {"Command10", n::kOctets[1], "3000", "“以中心服务器的IP地址登陆”的四个地址栏每栏最多填3个字符"},
+      {"Command10", n::kPort, "700000", "“中心服务器的通讯端口号”最多填5个字符"},
       {"Command10", n::kHostName, "中心.cn", "“以中心服务器的域名登陆”只能填英文字母"},
       {"Command10", n::kAccessPoint, "ＣＭＮＥＴ", "“GSM接入点APN”只能填英文字母"},
       {"Command8", alarmNumberControl(2, 5), "139-1234", "“第2组报警号码”的第5个号码只能填数字"},
-      {"Command8", a::kArmingReport, "ABC",
+      {"Command8", a::kArmingReport, "abc",
        "“当设防/解防状态发生变化时，向以下手机号码或网络ID号码发送报告信息。”中的号码只能填数字"},
       {"Command8", a::kLongitude, "东经119", "“经度”只能填英文字母"},
   };
