@@ -36,24 +36,21 @@ PageComboBox::PageComboBox(QWidget* parent, Width width, const QStringList& entr
   edit->installEventFilter(this);  // a click on the text is the user's
   connect(this, &QComboBox::editTextChanged, this, &PageComboBox::standOnShownEntry);
   setInsertPolicy(QComboBox::NoInsert);
-  setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // Keyboard and click, not the wheel: a turn over the box must not give it
   // the focus (and then its next entry).
   setFocusPolicy(Qt::StrongFocus);
-  // Entries added before the list is made are measured with the others.
+  // Measured again when its entries change.
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(model(), signal, this, &PageComboBox::forgetSizes);
   connect(model(), &QAbstractItemModel::dataChanged, this, &PageComboBox::forgetSizes);
 }
 
 QSize PageComboBox::sizeHint() const {
-  if (!measuredHere()) return QComboBox::sizeHint();
   if (!sizeHint_.isValid()) sizeHint_ = measure(false);
   return sizeHint_;
 }
 
 QSize PageComboBox::minimumSizeHint() const {
-  if (!measuredHere()) return QComboBox::minimumSizeHint();
   if (!minimumSizeHint_.isValid()) minimumSizeHint_ = measure(true);
   return minimumSizeHint_;
 }
@@ -132,11 +129,10 @@ void PageComboBox::standOnShownEntry() {
   setCurrentIndex(shown);
 }
 
-// QComboBox measures the entries in its list; the box measures those not in
-// it yet, and none for a box as wide as its layout.
-bool PageComboBox::measuredHere() const { return width_ == Width::Layout || !entries_.isEmpty(); }
-
-// As QComboBox measures a box of texts that follows its entries.
+// As QComboBox measures a box of texts that follows its entries (which it
+// would do only once it has a drop-down list, which costs as much as the
+// rest of the box), the entries not in its list yet included; none for a
+// box as wide as its layout.
 QSize PageComboBox::measure(bool minimum) const {
   const QFontMetrics fm = fontMetrics();
   int width = 0;

@@ -43,7 +43,6 @@ class PageComboBox : public QComboBox {
  private:
   void makeList();
   void standOnShownEntry();
-  bool measuredHere() const;
   QSize measure(bool minimum) const;
   void forgetSizes();
 
