@@ -6,6 +6,7 @@
 //   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
+#include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 
 #include <QAbstractButton>
@@ -364,7 +365,6 @@ TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButt
   });
 }
 
-
 // ------------------------------------------------- the focus kept in view
 
 // Every scroll area of `top` scrolled to its start (`toEnd` false) or end.
@@ -453,6 +453,31 @@ TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
     EXPECT_EQ(QApplication::focusWidget(), first);
     EXPECT_TRUE(inView(first)) << "the focus given back";
   });
+}
+
+TEST_F(At200Percent, WindowsHigherThanTheScreenAreFittedWithTheFrameTheWindowSystemReports) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  const QMargins frame = windowFrame(form.get());
+  if (form->frameGeometry() == form->geometry()) GTEST_SKIP() << "the platform reports no window frame";
+  ASSERT_NE(frame, kUsualWindowFrame);
+  const int room = area.height() - frame.top() - frame.bottom();
+  // Cut to the room the frame leaves where the design is higher; else not cut.
+  const auto expectFitted = [&](QWidget* window, int designHeight) {
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+    EXPECT_EQ(windowFrame(window), frame);
+    if (designHeight > room) {
+      EXPECT_EQ(window->height(), room);
+    } else {
+      EXPECT_GE(window->height(), designHeight);
+    }
+  };
+  forEveryGroupWindow([&](GroupFamily family, int group, QWidget* window) {
+    expectFitted(window, twipsToPixelsY(designArea(family, group).minHeight, window));
+  });
+  SCOPED_TRACE("Form2");
+  expectFitted(ctx->groups.openMeasurementWindow(1000, 3735), twipsToPixelsY(8775));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace rtu {
 inline constexpr double kTwipsPerInch = 1440.0;
 
 // A window's frame as window systems draw it (title bar at the top), for
-// placing a window before its own frame is known.
+// placing a window before the window system has told the frame of any
+// window of the program.
 inline constexpr QMargins kUsualWindowFrame(4, 36, 4, 4);
 
 // Twips (1/1440 inch) to pixels with the logical DPI of the screen that shows
@@ -20,6 +21,13 @@ int twipsToPixelsX(double twips, const QWidget* reference = nullptr);
 int twipsToPixelsY(double twips, const QWidget* reference = nullptr);
 QSize twipsToPixels(QSize twips, const QWidget* reference = nullptr);
 
+// The frame of a top-level window: the one the window system reports for
+// it once it is shown; before, the one it reported last for a window placed
+// here or placed from (the main window), neither maximised nor full screen:
+// the program's windows share one window manager's decoration;
+// kUsualWindowFrame while it has told none.
+QMargins windowFrame(const QWidget* window);
+
 // Moves the top-level window `window` to `anchor`'s top-left corner plus an
 // offset given in twips: (top, left) as windows are placed, top first. Both
 // corners are those of the frames, title bars included. A window not shown
@@ -27,8 +35,8 @@ QSize twipsToPixels(QSize twips, const QWidget* reference = nullptr);
 // title bar included, stays within the available area of the anchor's
 // screen: it is moved in where it would stick out, and made smaller (no
 // smaller than its minimum size) where that area is smaller than the
-// window. A window whose frame is not known yet is taken to have a title
-// bar and a border of the usual size.
+// window. A window whose own frame is not known yet is taken to have the
+// frame windowFrame() gives.
 void placeAtOffset(QWidget* window, const QWidget* anchor, double topTwips, double leftTwips);
 
 // Shows the top-level window `window` modeless with its frame at that place:
