@@ -85,16 +85,20 @@ class LaptopScreenTest : public ::testing::Test {
   // Each of the 28 group windows opened from the main window, then `check`;
   // closed after it.
   void forEveryGroupWindow(const std::function<void(GroupFamily family, int group, QWidget* window)>& check) {
-    for (GroupFamily family : kGroupFamilies) {
-      for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-        QWidget* window = ctx->groups.open(family, g);
-        ASSERT_NE(window, nullptr);
-        QApplication::processEvents();
-        SCOPED_TRACE(window->objectName().toStdString());
-        check(family, g, window);
-        ctx->groups.close(family, g);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      }
+    for (GroupFamily family : kGroupFamilies)
+      forEveryWindowOf(family, [&](int group, QWidget* window) { check(family, group, window); });
+  }
+
+  // The same for the seven windows of `family`.
+  void forEveryWindowOf(GroupFamily family, const std::function<void(int group, QWidget* window)>& check) {
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      QWidget* window = ctx->groups.open(family, g);
+      ASSERT_NE(window, nullptr);
+      QApplication::processEvents();
+      SCOPED_TRACE(window->objectName().toStdString());
+      check(g, window);
+      ctx->groups.close(family, g);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
   }
 
@@ -291,21 +295,90 @@ TEST_F(On1366x768, ARelayCommandWindowKeepsItsControlsInPlaceWhenResized) {
     }
   };
 
-  window->resize(design + QSize(300, 200));
-  QApplication::processEvents();
-  expectInPlace();
-
-  // Smaller than its design: the content scrolls above the buttons.
+  // Larger and smaller than its design: every control stays where it was
+  // designed; made smaller, the window scrolls to what it cuts off.
+  for (const QSize& size : {design + QSize(300, 200), design - QSize(300, 200), QSize(design.width(), 300),
+                            QSize(400, design.height()), design}) {
+    SCOPED_TRACE(testing::Message() << "at " << size.width() << "x" << size.height());
+    window->resize(size);
+    QApplication::processEvents();
+    expectInPlace();
+  }
   window->resize(design - QSize(300, 200));
   QApplication::processEvents();
-  expectEveryButtonReachable(window, available());
   const auto* scroll = window->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
   EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  expectEveryButtonReachable(window, available());
+}
 
-  window->resize(design);
-  QApplication::processEvents();
-  expectInPlace();
+// Pixels of `w`'s screen to twips, as its logical dpi gives them.
+double twipsX(int pixels, const QWidget* w) { return pixels * kTwipsPerInch / w->logicalDpiX(); }
+double twipsY(int pixels, const QWidget* w) { return pixels * kTwipsPerInch / w->logicalDpiY(); }
+
+// Where a control of `window` stands, in twips of the window's client area.
+QRectF designPlace(QWidget* window, const QString& name) {
+  auto* w = window->findChild<QWidget*>(name);
+  if (!w) {
+    ADD_FAILURE() << name.toStdString() << " is missing";
+    return {};
+  }
+  const QPoint at = w->mapTo(window, QPoint(0, 0));
+  return {twipsX(at.x(), window), twipsY(at.y(), window), twipsX(w->width(), window), twipsY(w->height(), window)};
+}
+
+TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
+  // The rows within a few tens of twips of their design; the status line
+  // and the bottom buttons, their places and widths, within 650.
+  constexpr double kRowTolerance = 45;
+  constexpr double kButtonTolerance = 650;
+  struct Column {
+    int caption, text, combo, button;
+  };
+  const Column columns[] = {{330, 2250, 4590, 5730}, {6780, 8670, 11010, 12120}};
+  form->show();
+  forEveryWindowOf(GroupFamily::RelayCommands, [&](int, QWidget* window) {
+    for (int k = 0; k < 8; ++k) {
+      const Column& c = columns[k / 4];
+      const int onTop = 1620 + 1200 * (k % 4);
+      const struct {
+        QString name;
+        int left;
+        int top;
+      } row[] = {{indexed("Label1", k), c.caption, onTop},
+                 {indexed("Text1", 2 * k), c.text, onTop},
+                 {indexed("Combo1", k), c.combo, onTop},
+                 {QStringLiteral("Command%1").arg(4 + 2 * k), c.button, onTop},
+                 {indexed("Label2", k), c.caption, onTop + 600},
+                 {indexed("Text1", 2 * k + 1), c.text, onTop + 600},
+                 {QStringLiteral("Command%1").arg(5 + 2 * k), c.button, onTop + 600}};
+      for (const auto& control : row) {
+        const QRectF place = designPlace(window, control.name);
+        EXPECT_NEAR(place.left(), control.left, kRowTolerance) << control.name.toStdString();
+        EXPECT_NEAR(place.top(), control.top, kRowTolerance) << control.name.toStdString();
+      }
+    }
+    const struct {
+      const char* name;
+      QRect design;
+    } bottom[] = {{"Label3", {3690, 210, 8055, 555}},
+                  {"Command1", {4260, 7200, 1695, 495}},
+                  {"Command2", {6540, 7200, 1695, 495}},
+                  {"Command3", {8910, 7200, 1815, 495}}};
+    for (const auto& control : bottom) {
+      const QRectF place = designPlace(window, control.name);
+      EXPECT_NEAR(place.left(), control.design.left(), kButtonTolerance) << control.name;
+      EXPECT_NEAR(place.top(), control.design.top(), kButtonTolerance) << control.name;
+      EXPECT_NEAR(place.width(), control.design.width(), kButtonTolerance) << control.name;
+      if (QString(control.name).startsWith("Command")) {
+        EXPECT_NEAR(place.height(), control.design.height(), kRowTolerance) << control.name;
+      }
+    }
+    // Left to right, apart.
+    EXPECT_LT(designPlace(window, "Command1").right(), designPlace(window, "Command2").left());
+    EXPECT_LT(designPlace(window, "Command2").right(), designPlace(window, "Command3").left());
+  });
 }
 
 TEST_F(On1280x800, NoCaptionIsCut) {

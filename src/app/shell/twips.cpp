@@ -59,6 +59,21 @@ QSize twipsToPixels(QSize twips, const QWidget* reference) {
   return {twipsToPixelsX(twips.width(), reference), twipsToPixelsY(twips.height(), reference)};
 }
 
+QRect twipsToPixels(const QRect& twips, const QWidget* reference) {
+  const QPoint topLeft(twipsToPixelsX(twips.x(), reference), twipsToPixelsY(twips.y(), reference));
+  const QPoint end(twipsToPixelsX(twips.x() + twips.width(), reference),
+                   twipsToPixelsY(twips.y() + twips.height(), reference));
+  return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+void placeAtDesign(QWidget* control, const QRect& twips) {
+  if (!control) return;
+  const QRect design = twipsToPixels(twips, control);
+  const int height = std::max(design.height(), control->sizeHint().height());
+  control->setFixedSize(design.width(), height);
+  control->move(design.x(), design.center().y() - (height - 1) / 2);
+}
+
 QMargins windowFrame(const QWidget* window) {
   if (const std::optional<QMargins> own = reportedFrame(window)) return *own;
   return lastReportedFrame.value_or(kUsualWindowFrame);

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -20,6 +21,16 @@ inline constexpr QMargins kUsualWindowFrame(4, 36, 4, 4);
 int twipsToPixelsX(double twips, const QWidget* reference = nullptr);
 int twipsToPixelsY(double twips, const QWidget* reference = nullptr);
 QSize twipsToPixels(QSize twips, const QWidget* reference = nullptr);
+// A rectangle: its edges converted, so that rectangles that meet in twips
+// meet in pixels.
+QRect twipsToPixels(const QRect& twips, const QWidget* reference = nullptr);
+
+// Gives `control` its design place in its parent, `twips` in the parent's
+// co-ordinates: its left edge and width as designed, and the designed
+// height or the height it asks for, whichever is more, centred on the
+// designed middle. Its place and size stay, however the parent is resized
+// and whatever the control comes to show.
+void placeAtDesign(QWidget* control, const QRect& twips);
 
 // The frame of a top-level window: the one the window system reports for
 // it once it is shown; before, the one it reported last for a window placed
