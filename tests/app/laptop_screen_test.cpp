@@ -381,6 +381,28 @@ TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
   });
 }
 
+TEST_F(On1366x768, AlarmContentWindowsGridAndButtonsStandAsDesigned) {
+  // The grid's lines and the buttons where the design of Form28 puts them,
+  // within a few tens of twips; the buttons 495 high, under the grid.
+  constexpr double kTolerance = 60;
+  const int rows[] = {150, 2820, 5520, 8190};
+  const int columns[] = {150, 4200, 8220, 12330};
+  form->show();
+  forEveryWindowOf(GroupFamily::AlarmContents, [&](int, QWidget* window) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(designPlace(window, indexed("Line13", i)).top(), rows[i], kTolerance) << "Line13(" << i << ")";
+      EXPECT_NEAR(designPlace(window, indexed("Line14", i)).left(), columns[i], kTolerance) << "Line14(" << i << ")";
+    }
+    for (const char* name : {"Command1", "Command2", "Command3"}) {
+      const QRectF place = designPlace(window, name);
+      EXPECT_GE(place.top(), 8550 - kTolerance) << name;
+      EXPECT_LE(place.top(), 8580 + kTolerance) << name;
+      EXPECT_NEAR(place.height(), 495, 15) << name;
+      EXPECT_LE(place.right(), columns[3] + kTolerance) << name;
+    }
+  });
+}
+
 TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
   forEveryPage([this](QWidget* page) {
