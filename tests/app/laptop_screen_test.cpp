@@ -102,6 +102,10 @@ class LaptopScreenTest : public ::testing::Test {
     }
   }
 
+  // Every group window and Form2 opened in turn: no two of its buttons
+  // closer than 3 pixels.
+  void expectEveryWindowsButtonsApart();
+
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
   std::unique_ptr<MainWindow> form;
@@ -403,6 +407,59 @@ TEST_F(On1366x768, AlarmContentWindowsGridAndButtonsStandAsDesigned) {
   });
 }
 
+TEST_F(On1366x768, TheMeasurementWindowsButtonsHaveTheirDesignSizesAndRoomForTheirCaptions) {
+  form->show();
+  MeasurementWindow* form2 = ctx->groups.openMeasurementWindow(1000, 3735);
+  QApplication::processEvents();
+  const struct {
+    QPushButton* button;
+    QSize design;
+  } buttons[] = {{form2->remeasureButton(), {1635, 555}}, {form2->closeButton(), {1545, 585}}};
+  for (const auto& [button, design] : buttons) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_NEAR(twipsX(button->width(), button), design.width(), design.width() * 0.03);
+    EXPECT_NEAR(twipsY(button->height(), button), design.height(), design.height() * 0.03);
+    // The bold caption clear of the button's edges.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    EXPECT_GE(contents.width() - button->fontMetrics().horizontalAdvance(button->text()), 12);
+  }
+}
+
+// The visible part of every button of `window`, in the window, at least
+// 3 pixels from that of every other one.
+void expectButtonsApart(QWidget* window) {
+  std::vector<std::pair<QAbstractButton*, QRect>> shown;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    const QRect visible = button->visibleRegion().boundingRect();
+    if (button->isVisibleTo(window) && !visible.isEmpty())
+      shown.emplace_back(button, visible.translated(button->mapTo(window, QPoint(0, 0))));
+  }
+  ASSERT_GE(shown.size(), 2u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const QRect& a = shown[i].second;
+      const QRect& b = shown[j].second;
+      const int dx = std::max(a.left() - b.right(), b.left() - a.right()) - 1;
+      const int dy = std::max(a.top() - b.bottom(), b.top() - a.bottom()) - 1;
+      EXPECT_GE(std::max(dx, dy), 3) << nameOf(shown[i].first) << " and " << nameOf(shown[j].first) << " touch";
+    }
+  }
+}
+
+void LaptopScreenTest::expectEveryWindowsButtonsApart() {
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([](GroupFamily, int, QWidget* window) { expectButtonsApart(window); });
+  QWidget* form2 = ctx->groups.openMeasurementWindow(1000, 3735);
+  QApplication::processEvents();
+  SCOPED_TRACE("Form2");
+  expectButtonsApart(form2);
+}
+
+TEST_F(On1366x768, NoTwoButtonsOfAWindowTouch) { expectEveryWindowsButtonsApart(); }
+
 TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
   forEveryPage([this](QWidget* page) {
@@ -549,6 +606,8 @@ TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
     EXPECT_TRUE(inView(first)) << "the focus given back";
   });
 }
+
+TEST_F(At200Percent, NoTwoButtonsOfAWindowTouch) { expectEveryWindowsButtonsApart(); }
 
 TEST_F(At200Percent, WindowsHigherThanTheScreenAreFittedWithTheFrameTheWindowSystemReports) {
   const QRect area = available();
