@@ -6,6 +6,7 @@
 //   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
+#include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 
 #include <QAbstractButton>
@@ -84,18 +85,26 @@ class LaptopScreenTest : public ::testing::Test {
   // Each of the 28 group windows opened from the main window, then `check`;
   // closed after it.
   void forEveryGroupWindow(const std::function<void(GroupFamily family, int group, QWidget* window)>& check) {
-    for (GroupFamily family : kGroupFamilies) {
-      for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
-        QWidget* window = ctx->groups.open(family, g);
-        ASSERT_NE(window, nullptr);
-        QApplication::processEvents();
-        SCOPED_TRACE(window->objectName().toStdString());
-        check(family, g, window);
-        ctx->groups.close(family, g);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      }
+    for (GroupFamily family : kGroupFamilies)
+      forEveryWindowOf(family, [&](int group, QWidget* window) { check(family, group, window); });
+  }
+
+  // The same for the seven windows of `family`.
+  void forEveryWindowOf(GroupFamily family, const std::function<void(int group, QWidget* window)>& check) {
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      QWidget* window = ctx->groups.open(family, g);
+      ASSERT_NE(window, nullptr);
+      QApplication::processEvents();
+      SCOPED_TRACE(window->objectName().toStdString());
+      check(g, window);
+      ctx->groups.close(family, g);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
   }
+
+  // Every group window and Form2 opened in turn: no two of its buttons
+  // closer than 3 pixels.
+  void expectEveryWindowsButtonsApart();
 
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
@@ -290,22 +299,166 @@ TEST_F(On1366x768, ARelayCommandWindowKeepsItsControlsInPlaceWhenResized) {
     }
   };
 
-  window->resize(design + QSize(300, 200));
-  QApplication::processEvents();
-  expectInPlace();
-
-  // Smaller than its design: the content scrolls above the buttons.
+  // Larger and smaller than its design: every control stays where it was
+  // designed; made smaller, the window scrolls to what it cuts off.
+  for (const QSize& size : {design + QSize(300, 200), design - QSize(300, 200), QSize(design.width(), 300),
+                            QSize(400, design.height()), design}) {
+    SCOPED_TRACE(testing::Message() << "at " << size.width() << "x" << size.height());
+    window->resize(size);
+    QApplication::processEvents();
+    expectInPlace();
+  }
   window->resize(design - QSize(300, 200));
   QApplication::processEvents();
-  expectEveryButtonReachable(window, available());
   const auto* scroll = window->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
   EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
-
-  window->resize(design);
-  QApplication::processEvents();
-  expectInPlace();
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  expectEveryButtonReachable(window, available());
 }
+
+// Pixels of `w`'s screen to twips, as its logical dpi gives them.
+double twipsX(int pixels, const QWidget* w) { return pixels * kTwipsPerInch / w->logicalDpiX(); }
+double twipsY(int pixels, const QWidget* w) { return pixels * kTwipsPerInch / w->logicalDpiY(); }
+
+// Where a control of `window` stands, in twips of the window's client area.
+QRectF designPlace(QWidget* window, const QString& name) {
+  auto* w = window->findChild<QWidget*>(name);
+  if (!w) {
+    ADD_FAILURE() << name.toStdString() << " is missing";
+    return {};
+  }
+  const QPoint at = w->mapTo(window, QPoint(0, 0));
+  return {twipsX(at.x(), window), twipsY(at.y(), window), twipsX(w->width(), window), twipsY(w->height(), window)};
+}
+
+TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
+  // The rows within a few tens of twips of their design; the status line
+  // and the bottom buttons, their places and widths, within 650.
+  constexpr double kRowTolerance = 45;
+  constexpr double kButtonTolerance = 650;
+  struct Column {
+    int caption, text, combo, button;
+  };
+  const Column columns[] = {{330, 2250, 4590, 5730}, {6780, 8670, 11010, 12120}};
+  form->show();
+  forEveryWindowOf(GroupFamily::RelayCommands, [&](int, QWidget* window) {
+    for (int k = 0; k < 8; ++k) {
+      const Column& c = columns[k / 4];
+      const int onTop = 1620 + 1200 * (k % 4);
+      const struct {
+        QString name;
+        int left;
+        int top;
+      } row[] = {{indexed("Label1", k), c.caption, onTop},
+                 {indexed("Text1", 2 * k), c.text, onTop},
+                 {indexed("Combo1", k), c.combo, onTop},
+                 {QStringLiteral("Command%1").arg(4 + 2 * k), c.button, onTop},
+                 {indexed("Label2", k), c.caption, onTop + 600},
+                 {indexed("Text1", 2 * k + 1), c.text, onTop + 600},
+                 {QStringLiteral("Command%1").arg(5 + 2 * k), c.button, onTop + 600}};
+      for (const auto& control : row) {
+        const QRectF place = designPlace(window, control.name);
+        EXPECT_NEAR(place.left(), control.left, kRowTolerance) << control.name.toStdString();
+        EXPECT_NEAR(place.top(), control.top, kRowTolerance) << control.name.toStdString();
+      }
+    }
+    const struct {
+      const char* name;
+      QRect design;
+    } bottom[] = {{"Label3", {3690, 210, 8055, 555}},
+                  {"Command1", {4260, 7200, 1695, 495}},
+                  {"Command2", {6540, 7200, 1695, 495}},
+                  {"Command3", {8910, 7200, 1815, 495}}};
+    for (const auto& control : bottom) {
+      const QRectF place = designPlace(window, control.name);
+      EXPECT_NEAR(place.left(), control.design.left(), kButtonTolerance) << control.name;
+      EXPECT_NEAR(place.top(), control.design.top(), kButtonTolerance) << control.name;
+      EXPECT_NEAR(place.width(), control.design.width(), kButtonTolerance) << control.name;
+      if (QString(control.name).startsWith("Command")) {
+        EXPECT_NEAR(place.height(), control.design.height(), kRowTolerance) << control.name;
+      }
+    }
+    // Left to right, apart.
+    EXPECT_LT(designPlace(window, "Command1").right(), designPlace(window, "Command2").left());
+    EXPECT_LT(designPlace(window, "Command2").right(), designPlace(window, "Command3").left());
+  });
+}
+
+TEST_F(On1366x768, AlarmContentWindowsGridAndButtonsStandAsDesigned) {
+  // The grid's lines and the buttons where the design of Form28 puts them,
+  // within a few tens of twips; the buttons 495 high, under the grid.
+  constexpr double kTolerance = 60;
+  const int rows[] = {150, 2820, 5520, 8190};
+  const int columns[] = {150, 4200, 8220, 12330};
+  form->show();
+  forEveryWindowOf(GroupFamily::AlarmContents, [&](int, QWidget* window) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(designPlace(window, indexed("Line13", i)).top(), rows[i], kTolerance) << "Line13(" << i << ")";
+      EXPECT_NEAR(designPlace(window, indexed("Line14", i)).left(), columns[i], kTolerance) << "Line14(" << i << ")";
+    }
+    for (const char* name : {"Command1", "Command2", "Command3"}) {
+      const QRectF place = designPlace(window, name);
+      EXPECT_GE(place.top(), 8550 - kTolerance) << name;
+      EXPECT_LE(place.top(), 8580 + kTolerance) << name;
+      EXPECT_NEAR(place.height(), 495, 15) << name;
+      EXPECT_LE(place.right(), columns[3] + kTolerance) << name;
+    }
+  });
+}
+
+TEST_F(On1366x768, TheMeasurementWindowsButtonsHaveTheirDesignSizesAndRoomForTheirCaptions) {
+  form->show();
+  MeasurementWindow* form2 = ctx->groups.openMeasurementWindow(1000, 3735);
+  QApplication::processEvents();
+  const struct {
+    QPushButton* button;
+    QSize design;
+  } buttons[] = {{form2->remeasureButton(), {1635, 555}}, {form2->closeButton(), {1545, 585}}};
+  for (const auto& [button, design] : buttons) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_NEAR(twipsX(button->width(), button), design.width(), design.width() * 0.03);
+    EXPECT_NEAR(twipsY(button->height(), button), design.height(), design.height() * 0.03);
+    // The bold caption clear of the button's edges.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    EXPECT_GE(contents.width() - button->fontMetrics().horizontalAdvance(button->text()), 12);
+  }
+}
+
+// The visible part of every button of `window`, in the window, at least
+// 3 pixels from that of every other one.
+void expectButtonsApart(QWidget* window) {
+  std::vector<std::pair<QAbstractButton*, QRect>> shown;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    const QRect visible = button->visibleRegion().boundingRect();
+    if (button->isVisibleTo(window) && !visible.isEmpty())
+      shown.emplace_back(button, visible.translated(button->mapTo(window, QPoint(0, 0))));
+  }
+  ASSERT_GE(shown.size(), 2u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const QRect& a = shown[i].second;
+      const QRect& b = shown[j].second;
+      const int dx = std::max(a.left() - b.right(), b.left() - a.right()) - 1;
+      const int dy = std::max(a.top() - b.bottom(), b.top() - a.bottom()) - 1;
+      EXPECT_GE(std::max(dx, dy), 3) << nameOf(shown[i].first) << " and " << nameOf(shown[j].first) << " touch";
+    }
+  }
+}
+
+void LaptopScreenTest::expectEveryWindowsButtonsApart() {
+  form->show();
+  QApplication::processEvents();
+  forEveryGroupWindow([](GroupFamily, int, QWidget* window) { expectButtonsApart(window); });
+  QWidget* form2 = ctx->groups.openMeasurementWindow(1000, 3735);
+  QApplication::processEvents();
+  SCOPED_TRACE("Form2");
+  expectButtonsApart(form2);
+}
+
+TEST_F(On1366x768, NoTwoButtonsOfAWindowTouch) { expectEveryWindowsButtonsApart(); }
 
 TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
@@ -363,7 +516,6 @@ TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButt
     }
   });
 }
-
 
 // ------------------------------------------------- the focus kept in view
 
@@ -453,6 +605,33 @@ TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
     EXPECT_EQ(QApplication::focusWidget(), first);
     EXPECT_TRUE(inView(first)) << "the focus given back";
   });
+}
+
+TEST_F(At200Percent, NoTwoButtonsOfAWindowTouch) { expectEveryWindowsButtonsApart(); }
+
+TEST_F(At200Percent, WindowsHigherThanTheScreenAreFittedWithTheFrameTheWindowSystemReports) {
+  const QRect area = available();
+  form->show();
+  QApplication::processEvents();
+  const QMargins frame = windowFrame(form.get());
+  if (form->frameGeometry() == form->geometry()) GTEST_SKIP() << "the platform reports no window frame";
+  ASSERT_NE(frame, kUsualWindowFrame);
+  const int room = area.height() - frame.top() - frame.bottom();
+  // Cut to the room the frame leaves where the design is higher; else not cut.
+  const auto expectFitted = [&](QWidget* window, int designHeight) {
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << "the window reaches past the screen";
+    EXPECT_EQ(windowFrame(window), frame);
+    if (designHeight > room) {
+      EXPECT_EQ(window->height(), room);
+    } else {
+      EXPECT_GE(window->height(), designHeight);
+    }
+  };
+  forEveryGroupWindow([&](GroupFamily family, int group, QWidget* window) {
+    expectFitted(window, twipsToPixelsY(designArea(family, group).minHeight, window));
+  });
+  SCOPED_TRACE("Form2");
+  expectFitted(ctx->groups.openMeasurementWindow(1000, 3735), twipsToPixelsY(8775));
 }
 
 }  // namespace

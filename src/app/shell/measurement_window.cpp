@@ -8,8 +8,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rtu {
 namespace {
+
+// The window's design, in twips of its client area.
+constexpr QSize kClientTwips(5700, 8775);
+constexpr QRect kTextTwips(120, 120, 5445, 7755);
+constexpr QRect kRemeasureTwips(3300, 8040, 1635, 555);
+constexpr QRect kCloseTwips(750, 8040, 1545, 585);
 
 QFont songti(double points) {
   QFont font;
@@ -38,13 +46,25 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   close_->setObjectName(QStringLiteral("Command2"));
   close_->setFont(songti(14.25));
 
+  // The text box fills the window but for its margins; the buttons stand
+  // under it at their design places and sizes, "关闭显示" on the left.
+  const QRect text = twipsToPixels(kTextTwips, this);
+  const QRect remeasure = twipsToPixels(kRemeasureTwips, this);
+  const QRect close = twipsToPixels(kCloseTwips, this);
+  const QSize client = twipsToPixels(kClientTwips, this);
+  remeasure_->setFixedSize(remeasure.size());
+  close_->setFixedSize(close.size());
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(close_);
-  buttons->addStretch(1);
-  buttons->addWidget(remeasure_);
+  buttons->setSpacing(0);
+  buttons->addSpacing(close.left() - text.left());
+  buttons->addWidget(close_, 0, Qt::AlignTop);
+  buttons->addSpacing(remeasure.left() - close.right() - 1);
+  buttons->addWidget(remeasure_, 0, Qt::AlignTop);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(text.left(), text.top(), client.width() - text.right() - 1,
+                             client.height() - std::max(remeasure.bottom(), close.bottom()) - 1);
+  layout->setSpacing(close.top() - text.bottom() - 1);
   layout->addWidget(text_, 1);
   layout->addLayout(buttons);
 
@@ -55,7 +75,7 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   connect(remeasure_, &QPushButton::clicked, this, &MeasurementWindow::remeasureRequested);
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
-  resize(twipsToPixels(QSize(5700, 8775), this));
+  resize(client);
 }
 
 }  // namespace rtu

@@ -80,16 +80,17 @@ QFrame* line(QWidget* parent, bool horizontal, const QString& name) {
 }  // namespace
 
 QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, const std::array<int, 6>& labelIndices,
-                       const PairingButton& pair, const PairingButton& remove, const PairingClick& onPair) {
+                       const PairingButton& pair, const PairingButton& remove, const PairingClick& onPair,
+                       int lineGap) {
   const AlarmWindowDesign& design = alarmWindowDesign();
   const InputControls names = inputControls(group, k);
   const int input = firstInput(group) + k;
 
   auto* cell = new QWidget(parent);
   auto* grid = new QGridLayout(cell);
-  grid->setContentsMargins(5, 3, 5, 3);
+  grid->setContentsMargins(5, lineGap + 1, 5, lineGap + 1);
   grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(lineGap);
   int row = 0;
 
   QComboBox* arming = combo(cell, names.arming, armingCode(), model);

@@ -31,8 +31,11 @@ using PairingClick = std::function<void(const PairingButton& button, QAbstractBu
 // Every control is named by its control name and bound to `model`. The six
 // labels are the items `labelIndices` of Label1, in the order arming,
 // period, send, mode and the two appliance labels (-1 leaves one unnamed).
+// `lineGap` pixels part the cell's lines, and one more stands above the
+// first and under the last.
 QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, const std::array<int, 6>& labelIndices,
-                       const PairingButton& pair, const PairingButton& remove, const PairingClick& onPair);
+                       const PairingButton& pair, const PairingButton& remove, const PairingClick& onPair,
+                       int lineGap = 2);
 
 // Nine cells in three columns of three, filled column by column, divided by
 // dark grey lines two pixels wide; the last cell (bottom right) has no line

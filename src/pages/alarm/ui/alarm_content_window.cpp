@@ -18,9 +18,23 @@
 namespace rtu::alarm {
 namespace {
 
-// The window's client area, as every window of the family has it.
+// The window's design, in twips, as every window of the family has it: its
+// client area; the grid's outer lines, two pixels wide, from 150 from the
+// left and the top to 12330 from the left and 8190 from the top; under it
+// the buttons, 495 high, 8550 from the top, right-aligned with the grid,
+// each as wide as the other windows' buttons with a gap between them.
 constexpr int kClientWidthTwips = 12585;
 constexpr int kClientHeightTwips = 9405;
+constexpr int kGridLeftTwips = 150;
+constexpr int kGridTopTwips = 150;
+constexpr int kGridRightTwips = 12330 + 30;
+constexpr int kGridBottomTwips = 8190 + 30;
+constexpr int kButtonTopTwips = 8550;
+constexpr QSize kButtonTwips(1695, 495);
+constexpr int kButtonGapTwips = 240;
+// The room between the lines of an input's cell, in pixels: the cells fit
+// the grid's rows.
+constexpr int kCellLineGap = 1;
 
 // The last cell: Label4, the note on wireless sensors, red, bold "宋体" 9 pt.
 QWidget* makeNoteCell(QWidget* parent) {
@@ -53,7 +67,8 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
   std::vector<QWidget*> cells;
   for (const AlarmWindowCell& cell : windowSpec.cells) {
     cells.push_back(makeInputCell(this, model_, group_, cell.k, cell.labelIndices, cell.pair, cell.remove,
-                                  [this](const PairingButton& b, QAbstractButton* w) { pairingClicked(b.code, w); }));
+                                  [this](const PairingButton& b, QAbstractButton* w) { pairingClicked(b.code, w); },
+                                  kCellLineGap));
   }
   cells.push_back(makeNoteCell(this));
 
@@ -61,17 +76,21 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
   // under them stay in view.
   auto* content = new QWidget(this);
   auto* grid = new QVBoxLayout(content);
-  grid->setContentsMargins(twipsToPixelsX(150, this), twipsToPixelsY(150, this), 4, 0);
+  const int rightMargin = twipsToPixelsX(kClientWidthTwips, this) - twipsToPixelsX(kGridRightTwips, this);
+  grid->setContentsMargins(twipsToPixelsX(kGridLeftTwips, this), twipsToPixelsY(kGridTopTwips, this), rightMargin, 0);
   grid->addWidget(makeCellGrid(content, cells, true));
 
   auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(8, 6, 8, 8);
+  const int buttonBottom = twipsToPixelsY(kButtonTopTwips + kButtonTwips.height(), this);
+  buttons->setContentsMargins(0, twipsToPixelsY(kButtonTopTwips, this) - twipsToPixelsY(kGridBottomTwips, this),
+                              rightMargin, twipsToPixelsY(kClientHeightTwips, this) - buttonBottom);
+  buttons->setSpacing(twipsToPixelsX(kButtonGapTwips, this));
   buttons->addStretch(1);
   QPushButton* back = makeButton(this, QStringLiteral("Command1"), design.returnCaption);
   QPushButton* read = makeButton(this, QStringLiteral("Command2"), design.readCaption);
   QPushButton* write = makeButton(this, QStringLiteral("Command3"), design.writeCaption);
   for (QPushButton* button : {back, read, write}) {
-    button->setMinimumWidth(130);
+    button->setFixedSize(twipsToPixels(kButtonTwips, this));
     buttons->addWidget(button);
   }
   layOutAboveButtons(this, content, buttons);

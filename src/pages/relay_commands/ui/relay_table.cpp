@@ -1,6 +1,7 @@
 #include "pages/relay_commands/ui/relay_table.h"
 
 #include "app/kit/page_kit.h"
+#include "app/shell/twips.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
 #include "pages/relay_commands/relay_test_send.h"
@@ -71,6 +72,44 @@ QLabel* head(QWidget* parent, const QString& text, const QString& name) {
   return label;
 }
 
+// The controls of one row, made in reading order: caption, text box, combo
+// box (on rows), test button.
+struct RowControls {
+  QLabel* caption = nullptr;
+  QLineEdit* text = nullptr;
+  QComboBox* combo = nullptr;
+  QPushButton* button = nullptr;
+};
+
+RowControls makeRow(QWidget* parent, FieldModel& model, const RelayTableRow& row,
+                    const std::vector<RelayTestButton>& buttons,
+                    const std::function<void(int index, QAbstractButton* button)>& testClicked) {
+  RowControls controls;
+  controls.text = makeLineEdit(parent, row.textControl, &model);
+  controls.caption = makeCaption(parent, row.caption, controls.text, row.captionName);
+  if (row.onRow) {
+    controls.caption->setAutoFillBackground(true);
+    QPalette palette = controls.caption->palette();
+    palette.setColor(QPalette::Window, QColor(255, 128, 128));
+    controls.caption->setPalette(palette);
+  }
+  controls.caption->setContentsMargins(4, 2, 4, 2);
+  if (!row.comboControl.isEmpty()) {
+    controls.combo = makeComboBox(parent, row.comboControl, interlockGroupTexts(), &model);
+    controls.combo->setMaxVisibleItems(20);
+  }
+  if (row.testButton >= 0 && row.testButton < static_cast<int>(buttons.size())) {
+    const RelayTestButton& buttonSpec = buttons[static_cast<std::size_t>(row.testButton)];
+    QPushButton* button = makeButton(parent, buttonSpec.button, buttonSpec.caption);
+    const int index = row.testButton;
+    QObject::connect(button, &QPushButton::clicked, button, [testClicked, index, button] {
+      if (testClicked) testClicked(index, button);
+    });
+    controls.button = button;
+  }
+  return controls;
+}
+
 }  // namespace
 
 RelayTableBand relayBand(int group, int k) {
@@ -96,33 +135,17 @@ QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std
 
   const std::vector<RelayTestButton> buttons = relayTestButtons(group);
   const auto addRow = [&](const RelayTableRow& row, int r) {
-    QLineEdit* text = makeLineEdit(table, row.textControl, &model);
-    text->setMinimumWidth(140);
-    QLabel* caption = makeCaption(table, row.caption, text, row.captionName);
-    if (row.onRow) {
-      caption->setAutoFillBackground(true);
-      QPalette palette = caption->palette();
-      palette.setColor(QPalette::Window, QColor(255, 128, 128));
-      caption->setPalette(palette);
+    const RowControls controls = makeRow(table, model, row, buttons, testClicked);
+    controls.text->setMinimumWidth(140);
+    grid->addWidget(controls.caption, r, kCaption);
+    grid->addWidget(controls.text, r, kText);
+    if (controls.combo) {
+      controls.combo->setMinimumContentsLength(4);
+      grid->addWidget(controls.combo, r, kCombo);
     }
-    caption->setContentsMargins(4, 2, 4, 2);
-    grid->addWidget(caption, r, kCaption);
-    grid->addWidget(text, r, kText);
-    if (!row.comboControl.isEmpty()) {
-      QComboBox* combo = makeComboBox(table, row.comboControl, interlockGroupTexts(), &model);
-      combo->setMaxVisibleItems(20);
-      combo->setMinimumContentsLength(4);
-      grid->addWidget(combo, r, kCombo);
-    }
-    if (row.testButton >= 0 && row.testButton < static_cast<int>(buttons.size())) {
-      const RelayTestButton& buttonSpec = buttons[static_cast<std::size_t>(row.testButton)];
-      QPushButton* button = makeButton(table, buttonSpec.button, buttonSpec.caption);
-      button->setMinimumWidth(52);
-      const int index = row.testButton;
-      QObject::connect(button, &QPushButton::clicked, button, [testClicked, index, button] {
-        if (testClicked) testClicked(index, button);
-      });
-      grid->addWidget(button, r, kButton);
+    if (controls.button) {
+      controls.button->setMinimumWidth(52);
+      grid->addWidget(controls.button, r, kButton);
     }
   };
   for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
@@ -134,6 +157,53 @@ QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std
   }
   grid->setColumnStretch(kText, 1);
   return table;
+}
+
+RelayCanvas::RelayCanvas(QWidget* parent) : QWidget(parent) {}
+
+void RelayCanvas::addTable(FieldModel& model, int group, const std::vector<RelayTableBand>& bands,
+                           const RelayTableHeads& heads, const RelayTableDesign& d,
+                           const std::function<void(int index, QAbstractButton* button)>& testClicked) {
+  // The heads in their cells of the head row, clear of the rules.
+  const std::array<int, 4> columnEdges{d.columnRules[0], d.columnRules[1], d.columnRules[2], d.right};
+  const std::array<std::pair<QString, QString>, 3> headTexts{
+      {{kCommandTextColumn, heads.textHead}, {kInterlockColumn, heads.interlockHead}, {kTestColumn, heads.testHead}}};
+  for (std::size_t c = 0; c < headTexts.size(); ++c) {
+    const QRect cell(QPoint(columnEdges[c], d.top), QPoint(columnEdges[c + 1], d.headBottom));
+    placeAtDesign(head(this, headTexts[c].first, headTexts[c].second), cell.adjusted(30, 30, -30, -30));
+  }
+
+  const std::vector<RelayTestButton> buttons = relayTestButtons(group);
+  const auto placeRow = [&](const RelayTableRow& row, int top) {
+    const RowControls controls = makeRow(this, model, row, buttons, testClicked);
+    // Narrow margins keep the coloured caption whole inside its column.
+    controls.caption->setContentsMargins(1, 1, 1, 1);
+    placeAtDesign(controls.caption, QRect(d.captionLeft, top, d.captionWidth, d.rowHeight));
+    placeAtDesign(controls.text, QRect(d.textLeft, top, d.textWidth, d.rowHeight));
+    if (controls.combo) placeAtDesign(controls.combo, QRect(d.comboLeft, top, d.comboWidth, d.rowHeight));
+    if (controls.button) placeAtDesign(controls.button, QRect(d.buttonLeft, top, d.buttonWidth, d.rowHeight));
+  };
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const int top = d.firstRowTop + static_cast<int>(b) * d.bandPitch;
+    placeRow(bands[b].on, top);
+    placeRow(bands[b].off, top + d.offRowBelow);
+  }
+
+  // The frame round the table, the rule under the head row, those between
+  // the bands and those between the columns.
+  for (int y : {d.top, d.headBottom, d.bandRules[0], d.bandRules[1], d.bandRules[2], d.bottom})
+    rules_.emplace_back(d.left, y, d.right, y);
+  for (int x : {d.left, d.columnRules[0], d.columnRules[1], d.columnRules[2], d.right})
+    rules_.emplace_back(x, d.top, x, d.bottom);
+  update();
+}
+
+void RelayCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(kRuleColor, 2));
+  for (const QLine& rule : rules_)
+    painter.drawLine(twipsToPixelsX(rule.x1(), this), twipsToPixelsY(rule.y1(), this), twipsToPixelsX(rule.x2(), this),
+                     twipsToPixelsY(rule.y2(), this));
 }
 
 QFont relayStatusFont() {

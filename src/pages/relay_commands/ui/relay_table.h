@@ -10,14 +10,16 @@
 
 #include "store/field_model.h"
 
+#include <QLine>
 #include <QString>
+#include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
 class QFont;
 class QLabel;
-class QWidget;
 
 namespace rtu::relay {
 
@@ -52,6 +54,55 @@ struct RelayTableHeads {
 QWidget* makeRelayTable(QWidget* parent, FieldModel& model, int group, const std::vector<RelayTableBand>& bands,
                         const RelayTableHeads& heads,
                         const std::function<void(int index, QAbstractButton* button)>& testClicked);
+
+// Where one table of a relay-command window stands, in twips of the
+// window's client area: its frame, the rules under its head row, between
+// its four bands and between its four columns, and the places of its
+// controls. The rows of band i stand at firstRowTop + i * bandPitch (on
+// row) and offRowBelow under it (off row), each control centred on a row
+// rowHeight high.
+struct RelayTableDesign {
+  int left = 0;
+  int right = 0;
+  int top = 900;
+  int headBottom = 1380;
+  int bottom = 6300;
+  std::array<int, 3> bandRules{};
+  std::array<int, 3> columnRules{};
+  int firstRowTop = 1620;
+  int bandPitch = 1200;
+  int offRowBelow = 600;
+  int rowHeight = 300;
+  int captionLeft = 0;
+  int captionWidth = 1740;
+  int textLeft = 0;
+  int textWidth = 0;
+  int comboLeft = 0;
+  int comboWidth = 795;
+  int buttonLeft = 0;
+  int buttonWidth = 615;
+};
+
+// The client area of a relay-command window: the controls of its tables
+// stand at their design places on it (see placeAtDesign), which they keep
+// however large it is; it draws the tables' rules, grey, two pixels wide.
+class RelayCanvas : public QWidget {
+ public:
+  explicit RelayCanvas(QWidget* parent);
+
+  // Builds one table of `group`'s window at the places `design` gives, the
+  // inputs bound to `model`, its controls made in reading order (row by
+  // row). The test buttons call `testClicked` as in makeRelayTable.
+  void addTable(FieldModel& model, int group, const std::vector<RelayTableBand>& bands, const RelayTableHeads& heads,
+                const RelayTableDesign& design,
+                const std::function<void(int index, QAbstractButton* button)>& testClicked);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<QLine> rules_;  // in twips
+};
 
 // A send-status line: one line across the top of its page, bold blue text,
 // never wider than the page lets it be (a long text is cut at the edge).

@@ -8,33 +8,60 @@
 #include "pages/relay_commands/ui/relay_senders.h"
 #include "pages/relay_commands/ui/relay_table.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rtu::relay {
+
+namespace {
+
+// The window's design, in twips of its client area; every window of the
+// family has the same places.
+const QRect kStatusLinePlace(3690, 210, 8055, 555);
+const QRect kNotePlace(270, 6420, 4695, 465);
+const QRect kReturnPlace(4260, 7200, 1695, 495);
+const QRect kReadPlace(6540, 7200, 1695, 495);
+const QRect kWritePlace(8910, 7200, 1815, 495);
+// Relays F..F+3 on the left, F+4..F+7 on the right.
+const RelayTableDesign kLeftTable{.left = 270,
+                                  .right = 6540,
+                                  .bandRules = {2670, 3840, 5070},
+                                  .columnRules = {2130, 4500, 5550},
+                                  .captionLeft = 330,
+                                  .textLeft = 2250,
+                                  .textWidth = 2115,
+                                  .comboLeft = 4590,
+                                  .buttonLeft = 5730};
+const RelayTableDesign kRightTable{.left = 6750,
+                                   .right = 12930,
+                                   .bandRules = {2670, 3900, 5070},
+                                   .columnRules = {8580, 10890, 11910},
+                                   .captionLeft = 6780,
+                                   .textLeft = 8670,
+                                   .textWidth = 2085,
+                                   .comboLeft = 11010,
+                                   .buttonLeft = 12120};
+// The margin kept round the tables and the buttons before the window
+// scrolls: the rest of the empty strip under the buttons may be cut off.
+constexpr int kMarginTwips = 120;
+
+}  // namespace
 
 RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), spec_(*relayCommandWindowSpec(group)), model_(model), ctx_(ctx) {
-  // The status line, the two tables and the note, and under them the
-  // buttons: at the window's own size they fill it; they keep that size and
-  // place, top left, when the window is made larger. Where it is smaller the
-  // content scrolls and the buttons stay in view under it.
-  auto* content = new QWidget(this);
-  auto* body = new QVBoxLayout(content);
-  body->setContentsMargins(16, 8, 16, 4);
-  body->setSpacing(6);
+  // Every control stands at its design place in the client area and keeps
+  // it however the window is resized: where the window is smaller than its
+  // controls they scroll, and more room stays empty on the right and below.
+  auto* canvas = new RelayCanvas(this);
 
-  QLabel* status = makeRelayStatusLine(content, kWindowStatusLine, model_);
+  QLabel* status = makeRelayStatusLine(canvas, kWindowStatusLine, model_);
   status->setAlignment(Qt::AlignCenter);
-  body->addWidget(status);
+  placeAtDesign(status, kStatusLinePlace);
 
-  // Relays F..F+3 on the left, F+4..F+7 on the right.
-  auto* tables = new QHBoxLayout;
-  tables->setSpacing(12);
   const auto testClicked = [this](int index, QAbstractButton* button) {
     runRelayTest(ctx_, spec_.group, index, model_, button);
   };
@@ -43,51 +70,41 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
     for (int k = 4 * half; k < 4 * half + 4; ++k) bands.push_back(relayBand(spec_.group, k));
     const RelayTableHeads heads{indexed(QStringLiteral("Label2"), 8 + half), indexed(QStringLiteral("Label2"), 12 + half),
                                 indexed(QStringLiteral("Label2"), 10 + half)};
-    tables->addWidget(makeRelayTable(content, model_, spec_.group, bands, heads, testClicked), 1);
+    canvas->addTable(model_, spec_.group, bands, heads, half == 0 ? kLeftTable : kRightTable, testClicked);
   }
-  body->addLayout(tables, 1);
 
-  auto* noteRow = new QHBoxLayout;
-  noteRow->addWidget(makeRelayNote(content, window::kNoteLabel), 1);
-  noteRow->addStretch(1);
-  body->addLayout(noteRow);
+  // The note, its lines wrapped within its width, from its design top down.
+  QLabel* note = makeRelayNote(canvas, window::kNoteLabel);
+  const QRect notePlace = twipsToPixels(kNotePlace, this);
+  note->setGeometry(notePlace.x(), notePlace.y(), notePlace.width(),
+                    std::max(notePlace.height(), note->heightForWidth(notePlace.width())));
 
-  auto* buttonRow = new QWidget(this);
-  auto* buttons = new QHBoxLayout(buttonRow);
-  buttons->setContentsMargins(16, 6, 16, 12);
-  buttons->setSpacing(30);
-  returnButton_ = makeButton(buttonRow, window::kReturnButton, window::kReturnCaption);
-  QPushButton* read = makeButton(buttonRow, window::kReadButton, kReadButtonCaption);
-  QPushButton* write = makeButton(buttonRow, window::kWriteButton, window::kWriteCaption);
-  buttons->addStretch(1);
-  for (QPushButton* button : {returnButton_, read, write}) {
-    button->setMinimumSize(twipsToPixels(QSize(1695, 495), this));
-    buttons->addWidget(button);
-  }
-  buttons->addStretch(1);
+  returnButton_ = makeButton(canvas, window::kReturnButton, window::kReturnCaption);
+  QPushButton* read = makeButton(canvas, window::kReadButton, kReadButtonCaption);
+  QPushButton* write = makeButton(canvas, window::kWriteButton, window::kWriteCaption);
+  placeAtDesign(returnButton_, kReturnPlace);
+  placeAtDesign(read, kReadPlace);
+  placeAtDesign(write, kWritePlace);
 
   const QSize client = twipsToPixels(QSize(window::kClientWidthTwips, spec_.clientHeightTwips), this);
-  const QSize designed = QSize(client.width(), client.height() - buttonRow->sizeHint().height())
-                             .expandedTo(content->minimumSizeHint());
-  content->setMaximumSize(designed);
-  buttonRow->setMaximumWidth(designed.width());
-  QScrollArea* scroll = makeContentScroll(this, content, Sideways::Scrolls);
-  scroll->setMaximumSize(designed);
+  const QRect tables = twipsToPixels(QRect(QPoint(kLeftTable.left, kLeftTable.top),
+                                           QPoint(kRightTable.right, kRightTable.bottom)), this);
+  const QRect used = canvas->childrenRect().united(tables);
+  const QSize margin = twipsToPixels(QSize(kMarginTwips, kMarginTwips), this);
+  const QSize least(used.right() + 1 + margin.width(), used.bottom() + 1 + margin.height());
+  canvas->setMinimumSize(least.boundedTo(client));
+  canvas->setMaximumSize(client);
 
-  auto* outer = new QGridLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  outer->addWidget(scroll, 0, 0);
-  outer->addWidget(buttonRow, 1, 0);
-  outer->setRowStretch(2, 1);
-  outer->setColumnStretch(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(makeContentScroll(this, canvas, Sideways::Scrolls));
 
   connect(returnButton_, &QPushButton::clicked, this, &RelayCommandWindow::returnClicked);
   connect(read, &QPushButton::clicked, this, [this, read] { runRelayPageRead(ctx_, spec_.group, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { runRelayPageWrite(ctx_, spec_.group, model_, write); });
 
   // The return button comes first in the focus order, then read and write,
-  // then the rest in reading order.
+  // then the tables' controls row by row.
   setReadingTabOrder(this, {returnButton_, read, write});
 
   resize(client);
