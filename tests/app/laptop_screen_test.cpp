@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -158,6 +159,37 @@ QScrollArea* scrollAround(QWidget* w, const QWidget* top) {
 
 bool wholeInView(QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); }
 
+// The room between two rectangles side by side or one above the other;
+// less than 0 where they overlap.
+int gapBetween(const QRect& a, const QRect& b) {
+  const int across = std::max(b.left() - a.right() - 1, a.left() - b.right() - 1);
+  const int down = std::max(b.top() - a.bottom() - 1, a.top() - b.bottom() - 1);
+  return std::max(across, down);
+}
+
+// No two buttons of `top` closer than 3 px: buttons that scroll together
+// (or do not scroll) where they stand, a button that scrolls and one that
+// does not where they show.
+void expectButtonsApart(QWidget* top) {
+  std::vector<QAbstractButton*> buttons;
+  for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(top) && qobject_cast<QPushButton*>(button)) buttons.push_back(button);
+  const auto placed = [top](QAbstractButton* b) { return QRect(b->mapTo(top, QPoint(0, 0)), b->size()); };
+  const auto shown = [top](QAbstractButton* b) {
+    return b->visibleRegion().boundingRect().translated(b->mapTo(top, QPoint(0, 0)));
+  };
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      QAbstractButton* a = buttons[i];
+      QAbstractButton* b = buttons[j];
+      const bool together = scrollAround(a, top) == scrollAround(b, top);
+      if (!together && (shown(a).isEmpty() || shown(b).isEmpty())) continue;
+      const int gap = together ? gapBetween(placed(a), placed(b)) : gapBetween(shown(a), shown(b));
+      EXPECT_GE(gap, 3) << nameOf(a) << " and " << nameOf(b) << " are " << gap << " px apart";
+    }
+  }
+}
+
 // Every button of `top` usable on the screen: its own buttons (those that
 // do not scroll) wholly in view and on the screen, the buttons of content
 // that scrolls wholly in view once scrolled to.
@@ -232,6 +264,7 @@ TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
       if (!button->isVisibleTo(page)) continue;
       EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
     }
+    expectButtonsApart(page);
   });
 }
 

@@ -115,6 +115,7 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
   buttons->addWidget(read, 0, 1);
   buttons->addWidget(write, 0, 2);
   auto* navigation = new QHBoxLayout;
+  navigation->setSpacing(buttons->horizontalSpacing());
   navigation->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
   navigation->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
   buttons->addLayout(navigation, 1, 0, 1, 2, Qt::AlignRight);
