@@ -94,7 +94,6 @@ void controlTest(AppContext& ctx, QAbstractButton* button) {
 // operations, framed.
 QFrame* creationArea(QWidget* parent, FieldModel& m) {
   QFrame* area = makeOutlinedBox(parent, QStringLiteral("CreationArea"), QColor(128, 128, 128));
-  area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(14, 8, 14, 8);
   layout->setSpacing(6);
@@ -149,7 +148,8 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   status->addWidget(relay::makeRelayStatusLine(frame, ac::kStatusLine, m), 1);
   g->addLayout(status, 0, 1, 1, 3);
 
-  // Middle: the creation area and the send log.
+  // Middle: the creation area and the send log, in a row as high as the
+  // log or as the area's wrapped lines need.
   g->addWidget(creationArea(frame, m), 1, 1, 1, 2);
   QPlainTextEdit* log = makeMultiLine(frame, ac::kSendLog, &m);
   log->setFixedWidth(213);
