@@ -130,7 +130,7 @@ QFrame* creationArea(QWidget* parent, FieldModel& m) {
 
 void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   FieldModel& m = ctx.main;
-  QVBoxLayout* outer = pageLayout(frame);
+  QVBoxLayout* content = pageLayout(frame);
   auto* g = new QGridLayout;
   g->setHorizontalSpacing(12);
   g->setVerticalSpacing(4);
@@ -171,7 +171,7 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
                Qt::AlignLeft | Qt::AlignTop);
   g->setColumnStretch(2, 1);
   g->setRowStretch(2, 1);
-  outer->addLayout(g, 1);
+  content->addLayout(g, 1);
 
   onClick(frame, ctx, "Command6", [&ctx](QAbstractButton* b) { learn(ctx, b); });
   onClick(frame, ctx, "Command87", [&ctx](QAbstractButton* b) { controlTest(ctx, b); });
