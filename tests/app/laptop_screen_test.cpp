@@ -1,13 +1,15 @@
 // The main window and the group windows on laptop screens. Each suite runs
 // on an offscreen screen of its own, which tests/app/CMakeLists.txt gives it
 // (elsewhere its tests are skipped):
-//   On1366x768, On1280x800   screens of those sizes at 96 dpi;
+//   On1366x768, On1280x800,
+//   On1024x768               screens of those sizes at 96 dpi;
 //   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical;
 //   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
+#include "store/group_windows_table.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,8 +68,6 @@ class LaptopScreenTest : public ::testing::Test {
     QApplication::processEvents();
     return size;
   }
-
-  QScrollArea* pageScroll() const { return form->findChild<QScrollArea*>(QStringLiteral("PageScroll")); }
 
   // Each of the ten pages selected by its tab and laid out, then `check`.
   void forEveryPage(const std::function<void(QWidget* page)>& check) {
@@ -123,6 +124,7 @@ class OnScreen : public LaptopScreenTest {
 };
 using On1366x768 = OnScreen<1366, 768, 100>;
 using On1280x800 = OnScreen<1280, 800, 100>;
+using On1024x768 = OnScreen<1024, 768, 100>;
 using At150Percent = OnScreen<1280, 720, 150>;
 using At200Percent = OnScreen<960, 540, 200>;
 
@@ -168,22 +170,124 @@ QScrollArea* scrollAround(QWidget* w, const QWidget* top) {
 
 bool wholeInView(QWidget* w) { return w->visibleRegion().boundingRect() == w->rect(); }
 
+// The page shown whole: it does not scroll as a whole, and nothing of it
+// lies beyond the window's edges.
+void expectPageWhollyShown(QWidget* page) {
+  EXPECT_TRUE(wholeInView(page)) << "the page (" << page->width() << "x" << page->height()
+                                 << ") is not wholly shown";
+}
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// A page's own buttons: those that read or write the page, move to another
+// page or open a group window.
+bool isPagesOwnButton(const QAbstractButton* button) {
+  const QString caption = button->text();
+  if (caption.endsWith(u8("读出本页设置")) || caption.endsWith(u8("写入本页设置")) || caption == u8("<<上一页") ||
+      caption == u8("下一页>>"))
+    return true;
+  for (GroupFamily family : kGroupFamilies)
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g)
+      if (button->objectName() == groupOpenerName(family, g)) return true;
+  return false;
+}
+
+// The room between two rectangles side by side or one above the other;
+// less than 0 where they overlap.
+int gapBetween(const QRect& a, const QRect& b) {
+  const int across = std::max(b.left() - a.right() - 1, a.left() - b.right() - 1);
+  const int down = std::max(b.top() - a.bottom() - 1, a.top() - b.bottom() - 1);
+  return std::max(across, down);
+}
+
+// No two buttons of `top` closer than 3 px: buttons that scroll together
+// (or do not scroll) where they stand, a button that scrolls and one that
+// does not where they show.
+void expectButtonsApart(QWidget* top) {
+  std::vector<QAbstractButton*> buttons;
+  for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(top) && qobject_cast<QPushButton*>(button)) buttons.push_back(button);
+  const auto placed = [top](QAbstractButton* b) { return QRect(b->mapTo(top, QPoint(0, 0)), b->size()); };
+  const auto shown = [top](QAbstractButton* b) {
+    return b->visibleRegion().boundingRect().translated(b->mapTo(top, QPoint(0, 0)));
+  };
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      QAbstractButton* a = buttons[i];
+      QAbstractButton* b = buttons[j];
+      const bool together = scrollAround(a, top) == scrollAround(b, top);
+      if (!together && (shown(a).isEmpty() || shown(b).isEmpty())) continue;
+      const int gap = together ? gapBetween(placed(a), placed(b)) : gapBetween(shown(a), shown(b));
+      EXPECT_GE(gap, 3) << nameOf(a) << " and " << nameOf(b) << " are " << gap << " px apart";
+    }
+  }
+}
+
+// Every scroll bar that `top`'s scroll areas show lies wholly in view.
+void expectScrollBarsInView(QWidget* top) {
+  for (QScrollArea* scroll : top->findChildren<QScrollArea*>()) {
+    for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) {
+      if (!bar->isVisibleTo(top)) continue;
+      EXPECT_TRUE(wholeInView(bar)) << "a scroll bar of " << nameOf(scroll->widget()) << " is out of view";
+    }
+  }
+}
+
+// The part of a button that has to show for a user to use it: a push
+// button whole; a check box or option, which its layout may stretch wider
+// than the content shows, its box and caption at its left.
+QRect usablePart(const QAbstractButton* button) {
+  if (qobject_cast<const QPushButton*>(button)) return button->rect();
+  return QRect(QPoint(0, 0), button->size().boundedTo(button->sizeHint()));
+}
+
 // Every button of `top` usable on the screen: its own buttons (those that
 // do not scroll) wholly in view and on the screen, the buttons of content
-// that scrolls wholly in view once scrolled to.
+// that scrolls in view (their usable part) once scrolled to.
 void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
   for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(top)) continue;
     if (QScrollArea* scroll = scrollAround(button, top)) {
-      scroll->ensureWidgetVisible(button, 0, 0);
+      const QRect part = usablePart(button);
+      const QPoint centre = button->mapTo(scroll->widget(), part.center());
+      scroll->ensureVisible(centre.x(), centre.y(), part.width() / 2 + 1, part.height() / 2 + 1);
       QApplication::processEvents();
-      EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " cannot be scrolled into view";
+      EXPECT_TRUE(QRegion(part).subtracted(button->visibleRegion()).isEmpty())
+          << nameOf(button) << " cannot be scrolled into view";
     } else {
       EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
       const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
       EXPECT_TRUE(screenArea.contains(onScreen)) << nameOf(button) << " is off the screen";
     }
   }
+}
+
+// A page on a small screen, shown in `window`: the page's own buttons stand
+// in view, never in content that scrolls (so no scrolling, up, down or
+// sideways, is needed to reach them), in the window and on the screen; the
+// other buttons are reached by scrolling the content; every scroll bar shows
+// in view, no two buttons touch and no caption is cut.
+void expectPageUsableOnASmallScreen(QWidget* page, QWidget* window, const QRect& screenArea) {
+  expectPageWhollyShown(page);
+  expectScrollBarsInView(page);
+  expectButtonsApart(page);
+  expectNoCaptionCut(page);
+  int own = 0;
+  for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(page) || !isPagesOwnButton(button)) continue;
+    ++own;
+    EXPECT_EQ(scrollAround(button, window), nullptr) << nameOf(button) << " scrolls with the page's content";
+    EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
+    EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
+        << nameOf(button) << " lies beyond the window";
+    EXPECT_TRUE(screenArea.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+        << nameOf(button) << " is off the screen";
+  }
+  // All but the air-conditioner page have buttons of their own.
+  if (page->objectName() != QLatin1String("Frame18")) {
+    EXPECT_GE(own, 2) << "the page's own buttons are missing";
+  }
+  expectEveryButtonReachable(page, screenArea);
 }
 
 // The scroll areas that `top` lays its content in: no Tab stops.
@@ -228,9 +332,8 @@ TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
   // Room for a title bar and border.
   EXPECT_LE(size.width() + 8, screen.width());
   EXPECT_LE(size.height() + 40, screen.height());
-  forEveryPage([this](QWidget* page) {
-    EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
-    EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+  forEveryPage([](QWidget* page) {
+    expectPageWhollyShown(page);
     // Only the analogue channels scroll, above their page's buttons.
     if (page->objectName() != QLatin1String("Frame6")) {
       for (QScrollArea* scroll : page->findChildren<QScrollArea*>()) {
@@ -242,6 +345,7 @@ TEST_F(On1366x768, TheWindowFitsAndEveryPagesButtonsShowWithoutScrolling) {
       if (!button->isVisibleTo(page)) continue;
       EXPECT_TRUE(wholeInView(button)) << nameOf(button) << " is not wholly in view";
     }
+    expectButtonsApart(page);
   });
 }
 
@@ -427,27 +531,6 @@ TEST_F(On1366x768, TheMeasurementWindowsButtonsHaveTheirDesignSizesAndRoomForThe
   }
 }
 
-// The visible part of every button of `window`, in the window, at least
-// 3 pixels from that of every other one.
-void expectButtonsApart(QWidget* window) {
-  std::vector<std::pair<QAbstractButton*, QRect>> shown;
-  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    const QRect visible = button->visibleRegion().boundingRect();
-    if (button->isVisibleTo(window) && !visible.isEmpty())
-      shown.emplace_back(button, visible.translated(button->mapTo(window, QPoint(0, 0))));
-  }
-  ASSERT_GE(shown.size(), 2u);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    for (std::size_t j = i + 1; j < shown.size(); ++j) {
-      const QRect& a = shown[i].second;
-      const QRect& b = shown[j].second;
-      const int dx = std::max(a.left() - b.right(), b.left() - a.right()) - 1;
-      const int dy = std::max(a.top() - b.bottom(), b.top() - a.bottom()) - 1;
-      EXPECT_GE(std::max(dx, dy), 3) << nameOf(shown[i].first) << " and " << nameOf(shown[j].first) << " touch";
-    }
-  }
-}
-
 void LaptopScreenTest::expectEveryWindowsButtonsApart() {
   form->show();
   QApplication::processEvents();
@@ -462,10 +545,17 @@ TEST_F(On1366x768, NoTwoButtonsOfAWindowTouch) { expectEveryWindowsButtonsApart(
 
 TEST_F(On1280x800, NoCaptionIsCut) {
   showOn(QSize(1280, 800));
-  forEveryPage([this](QWidget* page) {
-    EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
+  forEveryPage([](QWidget* page) {
+    expectPageWhollyShown(page);
     expectNoCaptionCut(page);
   });
+}
+
+TEST_F(On1024x768, EveryPageKeepsItsOwnButtonsInViewAndScrollsItsContent) {
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(available().contains(form->frameGeometry()));
+  forEveryPage([this](QWidget* page) { expectPageUsableOnASmallScreen(page, form.get(), available()); });
 }
 
 TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {
@@ -475,8 +565,7 @@ TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable)
   forEveryPage([this](QWidget* page) {
     // The page never scrolls as a whole: content that does not fit scrolls
     // above the page's buttons.
-    EXPECT_EQ(pageScroll()->verticalScrollBar()->maximum(), 0) << "the page scrolls";
-    EXPECT_EQ(pageScroll()->horizontalScrollBar()->maximum(), 0) << "the page scrolls";
+    expectPageWhollyShown(page);
     expectEveryButtonReachable(page, available());
     expectScrollAreasNoTabStops(page);
   });
@@ -497,6 +586,13 @@ TEST_F(At150Percent, EveryGroupWindowLiesOnTheScreenWithItsButtonsReachable) {
       expectEveryButtonReachable(window, area);
     });
   }
+}
+
+TEST_F(At200Percent, EveryPageKeepsItsOwnButtonsInViewAndScrollsItsContent) {
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(available().contains(form->frameGeometry()));
+  forEveryPage([this](QWidget* page) { expectPageUsableOnASmallScreen(page, form.get(), available()); });
 }
 
 TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButtons) {

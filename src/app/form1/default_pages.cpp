@@ -1,6 +1,7 @@
 #include "app/form1/default_pages.h"
 
 #include "app/shell/lamp.h"
+#include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 
 #include <QComboBox>
@@ -21,16 +22,14 @@ struct ButtonSpec {
   const char* caption;
 };
 
-// A page under construction: grid sections, and a row of buttons at the
-// bottom.
+// A page under construction: grid sections, which scroll where the page is
+// too small for them, and a row of buttons at the bottom.
 class Page {
  public:
   Page(QWidget* frame, AppContext& ctx) : frame_(frame), ctx_(ctx) {
     auto* outer = new QVBoxLayout(frame);
     outer->setContentsMargins(12, 10, 12, 10);
-    content_ = new QVBoxLayout;
-    content_->setSpacing(10);
-    outer->addLayout(content_, 1);
+    content_ = addPageContent(outer, frame, 10);
     bottom_ = new QHBoxLayout;
     outer->addLayout(bottom_);
   }

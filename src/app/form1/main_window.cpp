@@ -2,7 +2,6 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
-#include "app/kit/focus_in_view.h"
 #include "app/kit/page_kit.h"
 #include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
@@ -12,12 +11,12 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionTab>
@@ -180,16 +179,12 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     arrow->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(tabs_);
 
-  scroll_ = new QScrollArea(central);
-  scroll_->setObjectName(QStringLiteral("PageScroll"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::StyledPanel);
-  // No Tab stop of its own; a control that takes the focus is brought
-  // into view.
-  scroll_->setFocusPolicy(Qt::NoFocus);
-  keepFocusInView();
-  pageArea_ = new QWidget;
+  // The page shown, framed under the strip. The page area does not scroll:
+  // each page's content scrolls above and beside the page's buttons, and the
+  // window keeps the room the page shown needs for them.
+  pageArea_ = new QFrame(central);
   pageArea_->setObjectName(QStringLiteral("PageArea"));
+  pageArea_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   // The first child of the page area, before the containers.
   searchHook_ = new PageSearchHook(this, pageArea_);
   auto* stack = new QGridLayout(pageArea_);
@@ -200,8 +195,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     stack->addWidget(frame, 0, 0);
     frames_.append(frame);
   }
-  scroll_->setWidget(pageArea_);
-  layout->addWidget(scroll_, 1);
+  layout->addWidget(pageArea_, 1);
   setCentralWidget(central);
 
   ctx_.mainWindow = this;
@@ -283,7 +277,7 @@ void MainWindow::buildPage(QWidget* frame) {
   setReadingTabOrder(frame);
   // The size the page area gives it, before it is first shown: a widget
   // lays itself out when it is shown, at the size it has then.
-  frame->resize(pageArea_->size());
+  frame->resize(pageArea_->contentsRect().size());
   if (outer) buildingPage_ = false;
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 class QComboBox;
+class QFrame;
 class QKeyEvent;
-class QScrollArea;
 class QTabBar;
 
 namespace rtu {
@@ -80,8 +80,7 @@ class MainWindow : public QMainWindow {
 
   AppContext& ctx_;
   TabStrip* tabs_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  QWidget* pageArea_ = nullptr;
+  QFrame* pageArea_ = nullptr;
   QList<QWidget*> frames_;
   QList<QWidget*> builtFrames_;
   PageSearchHook* searchHook_ = nullptr;

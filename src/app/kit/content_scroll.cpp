@@ -42,11 +42,16 @@ QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sidew
   scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(content);
-  if (sideways == Sideways::Widens) {
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(content->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
-  }
   return scroll;
+}
+
+QVBoxLayout* addPageContent(QBoxLayout* layout, QWidget* page, int spacing) {
+  auto* content = new QWidget(page);
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->setSpacing(spacing);
+  layout->addWidget(makeContentScroll(page, content, Sideways::Widens), 1);
+  return contentLayout;
 }
 
 void layOutAboveButtons(QWidget* window, QWidget* content, QLayout* buttons) {

@@ -1,18 +1,23 @@
 #pragma once
 
+class QBoxLayout;
 class QLayout;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace rtu {
 
-// How a content scroll takes the room beside it.
+// How a content scroll takes the room beside it. Both kinds scroll
+// sideways too where they are narrower than their content.
 enum class Sideways {
-  // As wide as its content and a scroll bar; it never scrolls sideways. For
-  // a main-window page, whose page area scrolls sideways as a whole.
+  // Asks for room for its content and a vertical scroll bar beside it, so
+  // that where it has that room its content never scrolls sideways, even
+  // while it scrolls up and down. For a main-window page, whose buttons and
+  // scroll bars stay within the window.
   Widens,
-  // Scrolls sideways too where it is narrower than its content. For a
-  // window, which is made to fit the screen.
+  // Asks for its content's room alone. For a window, which is made to fit
+  // the screen.
   Scrolls,
 };
 
@@ -25,6 +30,11 @@ enum class Sideways {
 // its own maximum, at the top left; the scroll area asks for the room the
 // content asks for, or for the content's maximum size where it has one.
 QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sideways);
+
+// Adds to `layout`, taking its room to spare, a content scroll for a page's
+// content and returns the layout its content is laid out by: top to bottom,
+// without margins, `spacing` apart.
+QVBoxLayout* addPageContent(QBoxLayout* layout, QWidget* page, int spacing);
 
 // Lays a window out from edge to edge: `content` in a content scroll that
 // scrolls sideways too, and under it the row of the window's `buttons`.

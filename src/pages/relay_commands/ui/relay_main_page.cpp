@@ -1,6 +1,7 @@
 #include "pages/relay_commands/ui/relay_main_page.h"
 
 #include "app/shell/group_windows.h"
+#include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 #include "pages/relay_commands/relay_command_frame.h"
 #include "pages/relay_commands/relay_command_window.h"
@@ -37,10 +38,12 @@ void buildRelayCommandPage(QWidget* frame, AppContext& ctx) {
 
   outer->addWidget(makeRelayStatusLine(frame, kMainRelayStatusLine, model));
 
+  // The tables and the settings under them scroll where the page is too
+  // small for them; the openers beside them and the buttons under them stay
+  // in view.
   auto* body = new QHBoxLayout;
   body->setSpacing(14);
-  auto* content = new QVBoxLayout;
-  content->setSpacing(8);
+  QVBoxLayout* content = addPageContent(body, frame, 8);
 
   // Relays 1..4 on the left; relays 5..8 and the all-texts on the right.
   const auto testClicked = [&ctx](int index, QAbstractButton* button) {
@@ -77,7 +80,6 @@ void buildRelayCommandPage(QWidget* frame, AppContext& ctx) {
   content->addWidget(makeCheckBox(frame, kRadioSocketControl, main_page::kRadioSocketCaption, &model));
   content->addWidget(makeRelayNote(frame, QString()));
   content->addStretch(1);
-  body->addLayout(content, 1);
 
   // The openers of Form4 .. Form10; the main window connects them to the
   // group-window registry.

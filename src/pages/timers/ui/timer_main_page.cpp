@@ -1,5 +1,6 @@
 #include "pages/timers/ui/timer_main_page.h"
 
+#include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 #include "app/shell/twips.h"
 #include "pages/timers/timer_frame.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::timers {
@@ -69,8 +71,12 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
   auto* body = new QHBoxLayout;
   body->setSpacing(14);
 
-  // The sixteen lists in frame order, then the measuring times.
-  auto* lists = new QGridLayout;
+  // The sixteen lists in frame order, then the measuring times. They scroll
+  // where the page is too small for them; the openers beside them and the
+  // buttons under them stay in view.
+  auto* listsContent = new QWidget(frame);
+  auto* lists = new QGridLayout(listsContent);
+  lists->setContentsMargins(0, 0, 0, 0);
   lists->setHorizontalSpacing(8);
   lists->setVerticalSpacing(5);
   lists->addWidget(makeClockPicture(frame), 0, 0, Qt::AlignLeft);
@@ -85,7 +91,7 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
                    kListsPerGroup + 1, 0);
   lists->addWidget(measuring, kListsPerGroup + 1, 1);
   lists->setColumnStretch(1, 1);
-  body->addLayout(lists, 1);
+  body->addWidget(makeContentScroll(frame, listsContent, Sideways::Widens), 1);
 
   // The openers of Form11 .. Form17; the main window connects them to the
   // group-window registry.
@@ -97,12 +103,11 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
   outer->addLayout(body, 1);
 
   // Under them: the report number in its rectangle, the note on the time
-  // format, and the buttons.
+  // format, which wraps in the width the others leave it, and the buttons.
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(14);
   bottom->addWidget(makeReportNumberBox(frame, model), 0, Qt::AlignTop);
   QLabel* note = makeTimeNote(frame, main_page::kTimeNoteLabel, main_page::kTimeNote);
-  note->setMinimumWidth(twipsToPixelsX(4305, frame));
   bottom->addWidget(note, 1, Qt::AlignTop);
 
   auto* buttons = new QGridLayout;
@@ -115,6 +120,7 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
   buttons->addWidget(read, 0, 1);
   buttons->addWidget(write, 0, 2);
   auto* navigation = new QHBoxLayout;
+  navigation->setSpacing(buttons->horizontalSpacing());
   navigation->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
   navigation->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
   buttons->addLayout(navigation, 1, 0, 1, 2, Qt::AlignRight);

@@ -94,7 +94,6 @@ void controlTest(AppContext& ctx, QAbstractButton* button) {
 // operations, framed.
 QFrame* creationArea(QWidget* parent, FieldModel& m) {
   QFrame* area = makeOutlinedBox(parent, QStringLiteral("CreationArea"), QColor(128, 128, 128));
-  area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(14, 8, 14, 8);
   layout->setSpacing(6);
@@ -131,7 +130,7 @@ QFrame* creationArea(QWidget* parent, FieldModel& m) {
 
 void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   FieldModel& m = ctx.main;
-  QVBoxLayout* outer = pageLayout(frame);
+  QVBoxLayout* content = pageLayout(frame);
   auto* g = new QGridLayout;
   g->setHorizontalSpacing(12);
   g->setVerticalSpacing(4);
@@ -149,7 +148,8 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
   status->addWidget(relay::makeRelayStatusLine(frame, ac::kStatusLine, m), 1);
   g->addLayout(status, 0, 1, 1, 3);
 
-  // Middle: the creation area and the send log.
+  // Middle: the creation area and the send log, in a row as high as the
+  // log or as the area's wrapped lines need.
   g->addWidget(creationArea(frame, m), 1, 1, 1, 2);
   QPlainTextEdit* log = makeMultiLine(frame, ac::kSendLog, &m);
   log->setFixedWidth(213);
@@ -171,7 +171,7 @@ void buildAirConditionerPage(QWidget* frame, AppContext& ctx) {
                Qt::AlignLeft | Qt::AlignTop);
   g->setColumnStretch(2, 1);
   g->setRowStretch(2, 1);
-  outer->addLayout(g, 1);
+  content->addLayout(g, 1);
 
   onClick(frame, ctx, "Command6", [&ctx](QAbstractButton* b) { learn(ctx, b); });
   onClick(frame, ctx, "Command87", [&ctx](QAbstractButton* b) { controlTest(ctx, b); });

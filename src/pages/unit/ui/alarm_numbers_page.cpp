@@ -63,13 +63,13 @@ QFrame* numberTable(QWidget* parent, FieldModel& m) {
 
 void buildAlarmNumbersPage(QWidget* frame, AppContext& ctx) {
   FieldModel& m = ctx.main;
-  QVBoxLayout* outer = pageLayout(frame);
+  QVBoxLayout* content = pageLayout(frame);
 
-  outer->addWidget(makeNote(frame, QStringLiteral("Label100(1)"), u8(kIdRule)));
-  outer->addWidget(numberTable(frame, m));
-  outer->addWidget(makeNote(frame, QStringLiteral("Label100(2)"), u8(kFirstGroupNote)));
-  outer->addWidget(makeNote(frame, QStringLiteral("Label100(4)"), u8(kMmsNote)));
-  outer->addWidget(makeNote(frame, QStringLiteral("Label100(3)"), u8(kFixedLineNote)));
+  content->addWidget(makeNote(frame, QStringLiteral("Label100(1)"), u8(kIdRule)));
+  content->addWidget(numberTable(frame, m));
+  content->addWidget(makeNote(frame, QStringLiteral("Label100(2)"), u8(kFirstGroupNote)));
+  content->addWidget(makeNote(frame, QStringLiteral("Label100(4)"), u8(kMmsNote)));
+  content->addWidget(makeNote(frame, QStringLiteral("Label100(3)"), u8(kFixedLineNote)));
 
   auto* g = new QGridLayout;
   g->setHorizontalSpacing(8);
@@ -95,10 +95,10 @@ void buildAlarmNumbersPage(QWidget* frame, AppContext& ctx) {
   g->addWidget(makeNote(frame, QStringLiteral("Label4(13)"), u8(kCoordinatesNote)), 6, 0, 1, 4);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
-  outer->addLayout(g);
-  outer->addStretch(1);
+  content->addLayout(g);
+  content->addStretch(1);
 
-  addButtonRow(outer, frame, {{"Command36", "读出本页设置"}, {"Command8", "写入本页设置"}},
+  addButtonRow(frame, {{"Command36", "读出本页设置"}, {"Command8", "写入本页设置"}},
                {{"Command23", "<<上一页"}, {"Command24", "下一页>>"}});
   onClick(frame, ctx, "Command36",
           [&ctx](QAbstractButton* b) { ctx.transactions->runPageRead(kAlarmNumbersPageCode, b); });

@@ -74,7 +74,7 @@ QHBoxLayout* octetBoxes(QWidget* parent, FieldModel& m) {
 
 void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   FieldModel& m = ctx.main;
-  QVBoxLayout* outer = pageLayout(frame);
+  QVBoxLayout* content = pageLayout(frame);
 
   // The unit's own ID and group number.
   auto* ids = new QGridLayout;
@@ -89,7 +89,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   ids->addWidget(makeNote(frame, QStringLiteral("Label4(11)"), u8(kGroupNote), true), 1, 2, 2, 1, Qt::AlignTop);
   ids->setColumnMinimumWidth(1, 220);
   ids->setColumnStretch(2, 1);
-  outer->addLayout(ids);
+  content->addLayout(ids);
 
   // The server: by address or by host name.
   const OptionFrame mode = optionFrame(frame, QStringLiteral("Frame9(2)"), m, n::kByHostName, caption::kByHostName,
@@ -100,7 +100,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   modeGrid->addWidget(mode.first, 1, 0);
   modeGrid->addWidget(makeLineEdit(mode.box, n::kHostName, &m), 1, 1);
   modeGrid->setColumnStretch(1, 1);
-  outer->addWidget(mode.box);
+  content->addWidget(mode.box);
 
   // The port, the keep-alive period, the protocol and the mobile data link.
   auto* link = new QGridLayout;
@@ -122,7 +122,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   line(2, 1, n::kGsmPassword, caption::kGsmPassword, "Label1(156)");
   link->setColumnStretch(1, 1);
   link->setColumnStretch(3, 1);
-  outer->addLayout(link);
+  content->addLayout(link);
 
   // Who may control the unit.
   const OptionFrame permission = optionFrame(frame, QStringLiteral("Frame9(3)"), m, n::kEveryoneControls,
@@ -130,7 +130,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   auto* permissionLayout = new QVBoxLayout(permission.box);
   permissionLayout->addWidget(permission.first);
   permissionLayout->addWidget(permission.second);
-  outer->addWidget(permission.box);
+  content->addWidget(permission.box);
 
   // The serial port's transparent data.
   auto* serial = new QGridLayout;
@@ -146,10 +146,10 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   serial->addWidget(makeNote(frame, QStringLiteral("Label4(15)"), u8(kSerialNote), true), 2, 0, 1, 4);
   serial->setColumnStretch(1, 1);
   serial->setColumnStretch(3, 1);
-  outer->addLayout(serial);
-  outer->addStretch(1);
+  content->addLayout(serial);
+  content->addStretch(1);
 
-  addButtonRow(outer, frame, {{"Command37", "读出本页设置"}, {"Command10", "立即写入本页设置"}},
+  addButtonRow(frame, {{"Command37", "读出本页设置"}, {"Command10", "立即写入本页设置"}},
                {{"Command14", "<<上一页"}, {"Command15", "下一页>>"}});
   onClick(frame, ctx, "Command37", [&ctx](QAbstractButton* b) { ctx.transactions->runPageRead(kNetworkPageCode, b); });
   onClick(frame, ctx, "Command10", [&ctx](QAbstractButton* b) {

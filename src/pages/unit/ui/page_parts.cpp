@@ -1,6 +1,7 @@
 #include "pages/unit/ui/page_parts.h"
 
 #include "app/link/transaction_runner.h"
+#include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,7 @@ QVBoxLayout* pageLayout(QWidget* frame) {
   auto* outer = new QVBoxLayout(frame);
   outer->setContentsMargins(12, 8, 12, 10);
   outer->setSpacing(8);
-  return outer;
+  return addPageContent(outer, frame, 8);
 }
 
 QLabel* makeNote(QWidget* parent, const QString& name, const QString& text, bool red) {
@@ -31,7 +32,7 @@ void addCaptioned(QGridLayout* grid, int row, int pair, QLabel* caption, QWidget
   grid->addWidget(input, row, 2 * pair + 1);
 }
 
-void addButtonRow(QVBoxLayout* outer, QWidget* frame, std::initializer_list<PageButton> own,
+void addButtonRow(QWidget* frame, std::initializer_list<PageButton> own,
                   std::initializer_list<PageButton> navigation) {
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
@@ -40,7 +41,7 @@ void addButtonRow(QVBoxLayout* outer, QWidget* frame, std::initializer_list<Page
   row->addStretch(1);
   for (const PageButton& b : navigation)
     row->addWidget(makeButton(frame, QLatin1String(b.name), QString::fromUtf8(b.caption)));
-  outer->addLayout(row);
+  qobject_cast<QBoxLayout*>(frame->layout())->addLayout(row);
 }
 
 void onClick(QWidget* frame, AppContext& ctx, const char* name, std::function<void(QAbstractButton*)> action) {

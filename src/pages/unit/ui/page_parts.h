@@ -20,7 +20,8 @@ class QWidget;
 
 namespace rtu::unit {
 
-// The page's outer layout.
+// The layout of the page's content, which scrolls where the page is too
+// small for it; the page's buttons (addButtonRow) stay in view under it.
 QVBoxLayout* pageLayout(QWidget* frame);
 
 // A word-wrapped note, named by its control name; red ones are the page's warnings.
@@ -34,9 +35,10 @@ struct PageButton {
   const char* caption;
 };
 
-// The bottom row: the page's own buttons on the left, its navigation on the
-// right (connected by the main window).
-void addButtonRow(QVBoxLayout* outer, QWidget* frame, std::initializer_list<PageButton> own,
+// The bottom row, under the content of a page laid out by pageLayout: the
+// page's own buttons on the left, its navigation on the right (connected by
+// the main window).
+void addButtonRow(QWidget* frame, std::initializer_list<PageButton> own,
                   std::initializer_list<PageButton> navigation);
 
 // Runs `action` with the clicked button when `name` on `frame` is clicked
