@@ -723,6 +723,10 @@ TEST_F(At200Percent, WindowsHigherThanTheScreenAreFittedWithTheFrameTheWindowSys
       EXPECT_GE(window->height(), designHeight);
     }
   };
+  {
+    SCOPED_TRACE("the main window, fitted again once its frame is told");
+    expectFitted(form.get(), form->startSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).height());
+  }
   forEveryGroupWindow([&](GroupFamily family, int group, QWidget* window) {
     expectFitted(window, twipsToPixelsY(designArea(family, group).minHeight, window));
   });

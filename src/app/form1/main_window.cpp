@@ -24,7 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace rtu {
 namespace {
@@ -73,9 +75,6 @@ const QString kConnectionCaption = QStringLiteral("Label1(161)");
 // analogue page's channels scroll), within what a 1366×768 screen leaves.
 constexpr int kReferenceLineHeight = 14;
 constexpr QSize kStartClientSize(1262, 716);
-// Room left on the screen for the window's title bar and border.
-constexpr QSize kWindowFrameAllowance(kUsualWindowFrame.left() + kUsualWindowFrame.right(),
-                                      kUsualWindowFrame.top() + kUsualWindowFrame.bottom());
 
 }  // namespace
 
@@ -207,7 +206,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   } else {
     buildAllPages();
   }
-  if (const QScreen* s = screen()) resize(startSize(s->availableGeometry().size()));
+  if (const QScreen* s = screen()) {
+    resize(startSize(s->availableGeometry().size()));
+    startFit_ = size();
+  }
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
     if (index < 0) return;
@@ -289,7 +291,35 @@ QSize MainWindow::startSize(const QSize& available) const {
   // Laid out at the reference font; scaled with this one.
   const double scale = double(fontMetrics().height()) / kReferenceLineHeight;
   const QSize wanted(qRound(kStartClientSize.width() * scale), qRound(kStartClientSize.height() * scale));
-  return wanted.boundedTo(available - kWindowFrameAllowance);
+  const QMargins frame = windowFrame(this);
+  return wanted.boundedTo(available.shrunkBy(frame));
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool taken = QMainWindow::event(event);
+  if (startFit_.isValid() && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                              event->type() == QEvent::Resize))
+    fitToReportedFrame();
+  return taken;
+}
+
+// The start size was fitted to the screen with a frame the window system
+// had not told yet. Once it tells this window's frame, the window is fitted
+// again with that frame (and moved in where it would stick out), unless the
+// user resized it or it is maximised meanwhile.
+void MainWindow::fitToReportedFrame() {
+  if (!isVisible() || frameGeometry() == geometry()) return;  // not told yet
+  const QSize started = std::exchange(startFit_, QSize());
+  const QScreen* s = screen();
+  if (!s || size() != started || windowState() != Qt::WindowNoState) return;
+  const QRect area = s->availableGeometry();
+  const QSize fitted = startSize(area.size());
+  if (fitted != size()) resize(fitted);
+  const QMargins frame = windowFrame(this);
+  const QRect outer(pos(), fitted.grownBy(frame));
+  const QPoint inside(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+                      std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  if (inside != pos()) move(inside);
 }
 
 // The window's own buttons on one page: navigation, group-window openers

@@ -33,7 +33,8 @@ class MainWindow : public QMainWindow {
   QTabBar* tabStrip() const;
   // The size the window takes at its start on a screen whose available
   // area is `available`: the size its pages are laid out for, within that
-  // area less room for a title bar and border.
+  // area less its frame (see windowFrame: an assumed one until the window
+  // system tells it; the window is fitted again once it does).
   QSize startSize(const QSize& available) const;
   // The page container `name`, its page built first if it was not yet.
   QWidget* frame(const QString& name) const;
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow {
   void resetStoredFields();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +79,7 @@ class MainWindow : public QMainWindow {
   bool isExitTab(int index) const;
   bool tabStripKey(const QKeyEvent& key);
   void endProgram();
+  void fitToReportedFrame();
 
   AppContext& ctx_;
   TabStrip* tabs_ = nullptr;
@@ -92,6 +95,7 @@ class MainWindow : public QMainWindow {
   int pageTab_ = 0;      // the selected page's tab
   int pressedTab_ = -1;  // the tab under a left press on the strip
   bool ending_ = false;
+  QSize startFit_;  // the start size, until the window system tells the frame
 };
 
 }  // namespace rtu
