@@ -106,6 +106,9 @@ class LaptopScreenTest : public ::testing::Test {
   // Every group window and Form2 opened in turn: no two of its buttons
   // closer than 3 pixels.
   void expectEveryWindowsButtonsApart();
+  // Every page gone round by Tab and Shift+Tab from the tab strip: the
+  // focus always on a control in view.
+  void expectFocusFromTheStripInView();
 
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
@@ -646,31 +649,44 @@ std::string focusedName() {
   return w ? nameOf(w) : "nothing";
 }
 
-// The focus coming into a page from the tab strip, by Tab (the page scrolled
-// to its end) or Shift+Tab (scrolled to its start), lands on a control in
-// view.
-TEST_F(At200Percent, TheFocusComingIntoAPageFromTheTabStripIsBroughtIntoView) {
-  form->show();
-  ASSERT_TRUE(activate(form.get()));
-  QTabBar* tabs = form->tabStrip();
-  forEveryPage([&](QWidget* page) {
-    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-      scrollEverything(form.get(), key == Qt::Key_Tab);
-      tabs->setFocus(Qt::OtherFocusReason);
-      QTest::keyClick(tabs, key);
-      QWidget* focused = QApplication::focusWidget();
-      ASSERT_NE(focused, nullptr);
-      ASSERT_TRUE(page->isAncestorOf(focused)) << focusedName();
-      EXPECT_TRUE(inView(focused)) << focusedName() << (key == Qt::Key_Tab ? " by Tab" : " by Shift+Tab");
-    }
-  });
+// The controls of `window` that Tab stops on, in the order it goes round.
+QList<QWidget*> tabStops(QWidget* window) {
+  QList<QWidget*> chain;
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) chain << w;
+  return chain;
 }
 
-// In a window whose content scrolls, the focus going once round the window
-// by Tab (the content scrolled to its end first) and by Shift+Tab (to its
-// start) stands on a control in view at every step: into the content from
-// the buttons too. The focus given back when the window is activated again
-// brings its control back into view.
+// Once round `window` from `start` by Tab, everything scrolled to its end
+// first, and by Shift+Tab, scrolled to its start: the focus stands on a
+// control in view at every step, into scrolling content from outside too.
+void expectTabbingRoundInView(QWidget* window, QWidget* start) {
+  const QList<QWidget*> chain = tabStops(window);
+  ASSERT_FALSE(chain.isEmpty());
+  for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    scrollEverything(window, key == Qt::Key_Tab);
+    start->setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < chain.size(); ++step) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      EXPECT_TRUE(inView(QApplication::focusWidget()))
+          << focusedName() << (key == Qt::Key_Tab ? " by Tab" : " by Shift+Tab");
+    }
+  }
+}
+
+// Round every page from the tab strip, by Tab and Shift+Tab.
+void LaptopScreenTest::expectFocusFromTheStripInView() {
+  form->show();
+  ASSERT_TRUE(activate(form.get()));
+  forEveryPage([this](QWidget*) { expectTabbingRoundInView(form.get(), form->tabStrip()); });
+}
+
+TEST_F(On1024x768, TheFocusGoingRoundEveryPageIsAlwaysInView) { expectFocusFromTheStripInView(); }
+TEST_F(At200Percent, TheFocusGoingRoundEveryPageIsAlwaysInView) { expectFocusFromTheStripInView(); }
+
+// The same round a window whose content scrolls, from its last button; and
+// the focus given back when the window is activated again brings its
+// control back into view.
 TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
   form->show();
   QApplication::processEvents();
@@ -678,19 +694,9 @@ TEST_F(At200Percent, TheFocusInAScrollingWindowIsAlwaysInView) {
     const auto* content = window->findChild<QScrollArea*>();
     if (!content || content->verticalScrollBar()->maximum() == 0) return;
     ASSERT_TRUE(activate(window));
-    QList<QWidget*> chain;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-      if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) chain << w;
+    const QList<QWidget*> chain = tabStops(window);
     ASSERT_FALSE(chain.isEmpty());
-    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-      scrollEverything(window, key == Qt::Key_Tab);
-      chain.last()->setFocus(Qt::OtherFocusReason);
-      for (int step = 0; step < chain.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_TRUE(inView(QApplication::focusWidget()))
-            << focusedName() << (key == Qt::Key_Tab ? " by Tab" : " by Shift+Tab");
-      }
-    }
+    expectTabbingRoundInView(window, chain.last());
 
     QWidget* first = chain.first();
     first->setFocus(Qt::TabFocusReason);

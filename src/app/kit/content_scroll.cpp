@@ -29,6 +29,12 @@ class ContentScroll : public QScrollArea {
     return size + QSize(frame, frame);
   }
 
+ protected:
+  // Tab between its controls: the control that takes the focus is brought
+  // into view whole as the focus moves (keepFocusInView), where QScrollArea
+  // would then scroll again to centre it on its text cursor.
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
  private:
   Sideways sideways_;
 };

@@ -14,13 +14,15 @@ constexpr int kMargin = 50;
 
 // The whole control, not only its text cursor (which is all that
 // QScrollArea::ensureWidgetVisible brings into view for a text box, leaving
-// its frame cut).
+// its frame cut); of a control larger than the view, its top left part.
 void bringIntoView(QScrollArea* area, QWidget* control) {
-  const QRect place(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
   const QSize room = area->viewport()->size();
-  const int x = std::clamp((room.width() - place.width()) / 2, 0, kMargin);
-  const int y = std::clamp((room.height() - place.height()) / 2, 0, kMargin);
-  area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + x, place.height() / 2 + y);
+  const QRect wanted(control->mapTo(area->widget(), QPoint(0, 0)), control->size().boundedTo(room));
+  const int x = std::clamp((room.width() - wanted.width()) / 2, 0, kMargin);
+  const int y = std::clamp((room.height() - wanted.height()) / 2, 0, kMargin);
+  // The far corner, then the near one, which wins where both cannot show.
+  area->ensureVisible(wanted.right(), wanted.bottom(), x, y);
+  area->ensureVisible(wanted.left(), wanted.top(), x, y);
 }
 
 void bringFocusIntoView(QWidget* focused) {
