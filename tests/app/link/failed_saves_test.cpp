@@ -4,7 +4,7 @@
 // one warning about the files it could not delete. The program as main()
 // puts it together, against the fake server.
 #include "app/shell/store_warnings.h"
-#include "pages/relay_commands/relay_command_window.h"
+#include "pages/relay_commands/relay_operations.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
@@ -232,10 +232,12 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
 // does; one already loaded says nothing more; loaded again with room, it
 // writes them and says nothing.
 TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
-  const relay::RelayCommandWindowSpec* spec = relay::relayCommandWindowSpec(3);
-  ASSERT_NE(spec, nullptr);
+  // Form5's 24 field files, in the order it loads and saves them.
+  const FieldModel blank;
+  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  ASSERT_FALSE(fields.empty());
   StoreWrites notWritten;
-  for (const FieldSpec& f : spec->fields) {
+  for (const auto& f : fields) {
     ++notWritten.failed;
     notWritten.failedFiles << f.fileName;
   }
@@ -250,9 +252,9 @@ TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], warning(windowDefaultsNotWrittenText(folder(), caption, notWritten)));
   EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("24 个") &&
-              messages[0].text.contains(spec->fields[0].fileName))
+              messages[0].text.contains(fields[0].fileName))
       << messages[0].text.toStdString();
-  for (const FieldSpec& f : spec->fields) EXPECT_FALSE(QFileInfo::exists(path(f.fileName))) << f.fileName.toStdString();
+  for (const auto& f : fields) EXPECT_FALSE(QFileInfo::exists(path(f.fileName))) << f.fileName.toStdString();
 
   // Loaded hidden, as a reply loads it.
   messages.clear();
@@ -271,7 +273,7 @@ TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
   ctx->groups.open(GroupFamily::RelayCommands, 3);
   QCoreApplication::processEvents();
   EXPECT_TRUE(messages.empty());
-  for (const FieldSpec& f : spec->fields) EXPECT_TRUE(QFileInfo(path(f.fileName)).isFile()) << f.fileName.toStdString();
+  for (const auto& f : fields) EXPECT_TRUE(QFileInfo(path(f.fileName)).isFile()) << f.fileName.toStdString();
 }
 
 // Another start of the program on a root of the test's choosing.
