@@ -1,5 +1,7 @@
 #include "protocol/gbk.h"
 
+#include <QList>
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -117,19 +119,31 @@ std::optional<std::uint8_t> gbkSingleByte(QChar ch) {
   return std::nullopt;
 }
 
-QChar ansiSlotChar(std::uint8_t byte) { return QChar(byte); }
+QChar ansiSlotChar(std::uint8_t byte) {
+  // The one byte from 0x80 up that the code page gives a character alone.
+  const QChar own = gbkByteQChar(byte);
+  return byte < 0x80 || own == kReplacement ? QChar(byte) : own;
+}
 
 std::optional<std::uint8_t> ansiSlotByte(QChar ch) {
+  if (const auto own = gbkSingleByte(ch)) return own;
   if (ch.unicode() < 0xFF) return static_cast<std::uint8_t>(ch.unicode());
-  return gbkSingleByte(ch);
+  return std::nullopt;
 }
 
 std::string toGb18030(const QString& text) {
   // Qt writes a lone surrogate as "?", which GB18030 holds like any character.
   const QByteArray utf8 = text.toUtf8();
-  return converter(ToGb18030)
-      .convert(utf8.constData(), static_cast<std::size_t>(utf8.size()))
-      .value_or(std::string());
+  Converter& toStore = converter(ToGb18030);
+  if (auto whole = toStore.convert(utf8.constData(), static_cast<std::size_t>(utf8.size()))) return *whole;
+  // A few private-use characters have no code here: each becomes "?", and
+  // the rest of the text stays.
+  std::string out;
+  for (const char32_t c : text.toUcs4()) {
+    const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
+    out += toStore.convert(one.constData(), static_cast<std::size_t>(one.size())).value_or(std::string("?"));
+  }
+  return out;
 }
 
 std::optional<QString> fromGb18030(const std::string& bytes) {

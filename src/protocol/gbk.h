@@ -25,13 +25,15 @@ QChar gbkByteQChar(std::uint8_t byte);
 // Chinese character, every character beyond U+007F but the euro sign).
 std::optional<std::uint8_t> gbkSingleByte(QChar ch);
 
-// One byte of an AnsiTextSlot as a read shows it: the character of the same
-// code (a byte below 0x80 is ASCII; one from 0x80 up, which the code page
-// gives no character of its own, is U+0080 .. U+00FE), so that every byte a
-// unit holds is shown apart and written back as it came. 0xFF ends a slot.
+// One byte of an AnsiTextSlot as a read shows it: the character the code
+// page gives the byte alone where it gives one (a byte below 0x80 is ASCII,
+// 0x80 is the euro sign), else the character of the same code (0x81 ..
+// 0xFE, lead bytes with no character alone, are U+0081 .. U+00FE), so that
+// every byte a unit holds is shown apart and written back as it came. 0xFF
+// ends a slot.
 QChar ansiSlotChar(std::uint8_t byte);
-// The byte a slot sends for a character: the code of U+0000 .. U+00FE, 0x80
-// for the euro sign; nullopt for any other character (a Chinese character,
+// The byte a slot sends for a character: 0x80 for the euro sign, the code of
+// U+0000 .. U+00FE; nullopt for any other character (a Chinese character,
 // full-width punctuation, U+00FF whose byte would end the slot).
 std::optional<std::uint8_t> ansiSlotByte(QChar ch);
 

@@ -86,9 +86,10 @@ std::vector<PageCase> pageCases() {
       if (group == 1) m.setCheck(outputs::serialOutputFlagControl(1), 1);
     };
   };
-  // Bytes from 0x80 up and control characters: C4 80 01, 80 1F FE.
-  static const QString kOddHostName = QString("srv") + QChar(0xC4) + QChar(0x80) + QChar(0x01);
-  static const QString kOddSymbol = QString(QChar(0x80)) + QChar(0x1F) + QChar(0xFE);
+  // Bytes from 0x80 up and control characters: C4 80 01, 80 1F FE (0x80 is
+  // the euro sign).
+  static const QString kOddHostName = QString("srv") + QChar(0xC4) + QChar(0x20AC) + QChar(0x01);
+  static const QString kOddSymbol = QString(QChar(0x20AC)) + QChar(0x1F) + QChar(0xFE);
   const auto analogFrames = [](const FieldModel& m) {
     return std::vector<Bytes>{analog::buildAnalogTextsFrame(kUnit, m).value_or(Bytes{}),
                               analog::buildAnalogSettingsFrame(kUnit, m).value_or(Bytes{})};

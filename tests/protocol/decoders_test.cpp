@@ -70,7 +70,8 @@ TEST(Decoders, AnsiText) {
       {"ReadText3", ansi(3), "56 FF 41", "V", 1},
       {"ReadText5 past the end", ansi(5), "36 30", "60", 2},
       {"00 does not end", ansi(3), "41 00 42", QString("A") + QChar(0) + "B", 3},
-      {"a byte from 0x80 up is the character of its code", ansi(3), "41 C4 80", QString("A") + QChar(0xC4) + QChar(0x80), 3},
+      {"a byte from 0x81 up is the character of its code", ansi(3), "41 C4 FE", QString("A") + QChar(0xC4) + QChar(0xFE), 3},
+      {"0x80 is the euro sign", ansi(3), "80 41", QString(QChar(0x20AC)) + "A", 2},
       {"limit 0", ansi(0), "41", "", 0},
   };
   for (const Case& c : cases) run(c);

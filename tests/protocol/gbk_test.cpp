@@ -1,5 +1,7 @@
 #include "protocol/gbk.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace rtu {
@@ -45,6 +47,32 @@ TEST(Gb18030, RoundTripsEveryPlane) {
   EXPECT_EQ(toGb18030(QStringLiteral("你")), std::string("\xC4\xE3", 2));
   EXPECT_FALSE(fromGb18030(std::string("\x81", 1)));
   EXPECT_EQ(fromGb18030(""), QString(""));
+}
+
+// The few private-use characters the store's code page has no code for are
+// written as "?"; the rest of the text stays.
+TEST(Gb18030, ACharacterWithoutACodeCostsOnlyItself) {
+  const QString text = QString("a") + QChar(0xE78D) + QStringLiteral("中") + QChar(0xE864);
+  EXPECT_EQ(fromGb18030(toGb18030(text)), QStringLiteral("a?中?"));
+}
+
+// A one-byte slot shows every byte apart and sends it back as it came: 0x80
+// is the euro sign, as the code page gives it, every other byte the
+// character of its code.
+TEST(AnsiSlot, EveryByteShowsApartAndGoesBackAsItCame) {
+  QSet<QChar> shown;
+  for (int b = 0; b < 0xFF; ++b) {
+    const QChar ch = ansiSlotChar(static_cast<std::uint8_t>(b));
+    shown.insert(ch);
+    EXPECT_EQ(ansiSlotByte(ch), b) << b;
+  }
+  EXPECT_EQ(shown.size(), 0xFF);
+  EXPECT_EQ(ansiSlotChar(0x80), QChar(0x20AC));
+  EXPECT_EQ(ansiSlotChar(0x81), QChar(0x81));
+  EXPECT_EQ(ansiSlotByte(QChar(0x20AC)), 0x80) << "a typed euro sign";
+  EXPECT_EQ(ansiSlotByte(QChar(0x80)), 0x80);
+  EXPECT_FALSE(ansiSlotByte(QChar(0xFF)));
+  EXPECT_FALSE(ansiSlotByte(QChar(0x4E2D)));
 }
 
 TEST(Gb18030, AsciiBytesAreTheirCharactersControlsAndNulIncluded) {

@@ -1,6 +1,7 @@
 #include "pages/analog/analog_encodings.h"
 
 #include "protocol/encoders.h"
+#include "protocol/gbk.h"
 
 namespace rtu::analog {
 
@@ -64,7 +65,7 @@ std::array<std::uint8_t, 2> packDecimal2(const QString& text) {
 Bytes3 packSymbolText(const QString& text) {
   Bytes3 bytes{0xFF, 0xFF, 0xFF};
   for (qsizetype i = 0; i < std::min<qsizetype>(text.size(), 3); ++i)
-    bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(text[i].unicode() & 0xFF);
+    bytes[static_cast<std::size_t>(i)] = ansiSlotByte(text[i]).value_or(static_cast<std::uint8_t>(text[i].unicode() & 0xFF));
   return bytes;
 }
 

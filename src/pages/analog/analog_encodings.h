@@ -32,8 +32,9 @@ Bytes3 packDigitText(const QString& text);
 // Decimal2: the first two bytes of packDigitText (four characters).
 std::array<std::uint8_t, 2> packDecimal2(const QString& text);
 
-// PackSymbolText: the unit symbol, the low byte of each of the first three
-// characters, 0xFF for each missing one. "mA" -> 6D 41 FF.
+// PackSymbolText: the unit symbol, each of the first three characters as
+// its byte in the slot (ansiSlotByte: "€" is 0x80), else the low byte of its
+// code; 0xFF for each missing one. "mA" -> 6D 41 FF.
 Bytes3 packSymbolText(const QString& text);
 
 // AnalogModeCode: 0x00 for exactly "只控制电器", 0xFF for any other text.

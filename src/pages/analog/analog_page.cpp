@@ -1,6 +1,7 @@
 #include "pages/analog/analog_page.h"
 
 #include "protocol/encoders.h"
+#include "protocol/gbk.h"
 #include "store/main_window_fields.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ bool fitsPackedNumber8(const QString& text) {
 
 bool fitsUnitSymbol(const QString& text) {
   const QStringView sent = QStringView(text).left(kSymbolChars);
-  return std::all_of(sent.begin(), sent.end(), [](QChar ch) { return ch.unicode() < 0xFF; });
+  return std::all_of(sent.begin(), sent.end(), [](QChar ch) { return ansiSlotByte(ch).has_value(); });
 }
 
 std::optional<QString> analogPageRefusal(const FieldModel& model) {

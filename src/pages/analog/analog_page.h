@@ -101,7 +101,7 @@ bool fitsDecimal(const QString& text, int width);
 // prefix: "QQ:12345" reads back as "CC12345", which goes out the same).
 bool fitsPackedNumber8(const QString& text);
 // A unit symbol: each of its first three characters has the one byte that a
-// read shows as that character, U+0000 .. U+00FE ("°C" is B0 43; a control
+// read shows as that character, U+0000 .. U+00FE or "€" ("°C" is B0 43; a control
 // character is what a read shows for a byte below 0x20). "℃" is refused: its
 // byte 0x03 would come back as a control character.
 bool fitsUnitSymbol(const QString& text);
