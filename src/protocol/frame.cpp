@@ -105,11 +105,11 @@ void FrameBuilder::putUcsText(const QString& text, int slotBytes, int maxChars) 
   index_ = slotEnd;
 }
 
-bool FrameBuilder::putAnsiText(const QString& text, int slotBytes) {
+bool FrameBuilder::putAnsiText(const QString& text, int slotBytes, SlotByte byteOf) {
   const int slotEnd = index_ + slotBytes;
   bool ok = true;
   for (QChar ch : text.left(std::max(slotBytes, 0))) {
-    const auto code = ansiSlotByte(ch);
+    const auto code = byteOf(ch);
     if (!code) {
       ok = false;
       failed_ = true;

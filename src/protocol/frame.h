@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/bytes.h"
+#include "protocol/gbk.h"
 
 #include <QString>
 #include <optional>
@@ -48,9 +49,10 @@ class FrameBuilder {
   // index() += slotBytes.
   void putUcsText(const QString& text, int slotBytes, int maxChars);
   // AnsiTextSlot of slotBytes: the first slotBytes characters, one byte each
-  // (ansiSlotByte). Returns false, and marks the frame failed, when one of
-  // them has no such byte. index() += slotBytes.
-  bool putAnsiText(const QString& text, int slotBytes);
+  // (ansiSlotByte, or the slot's own `byteOf`). Returns false, and marks the
+  // frame failed, when one of them has no such byte. index() += slotBytes.
+  using SlotByte = std::optional<std::uint8_t> (*)(QChar);
+  bool putAnsiText(const QString& text, int slotBytes, SlotByte byteOf = ansiSlotByte);
   void closeAtIndex();                    // checksum at index() (login, data commands)
   void closeAtLast();                     // checksum at lastIndex() (text commands)
 

@@ -108,12 +108,22 @@ alarm::CodeTable makeParity() {
 
 constexpr int kOctetChars = 3;
 
-// An octet box as the splitting of a read fills it: at most three characters
-// of the address slot, no "F" (it stops the splitting) and no "." except in
-// the last box (it ends any other box).
-bool isShownOctet(const QString& text, bool last) {
+// A character of the server address as its slot carries it: the letters A
+// to F, in either case, as 0x3A to 0x3F (the unit's digits above 9, which a
+// read shows as ":" to "?"); any other character as its one byte.
+std::optional<std::uint8_t> addressByte(QChar ch) {
+  const char16_t c = ch.unicode();
+  if (c >= u'A' && c <= u'F') return static_cast<std::uint8_t>(0x3A + (c - u'A'));
+  if (c >= u'a' && c <= u'f') return static_cast<std::uint8_t>(0x3A + (c - u'a'));
+  return ansiSlotByte(ch);
+}
+
+// An octet box that a write sends as it reads back: at most three
+// characters of the address slot, and no "." except in the last box (it
+// would end any other box).
+bool isSentOctet(const QString& text, bool last) {
   return text.size() <= kOctetChars && std::all_of(text.begin(), text.end(), [last](QChar ch) {
-           return ch != u'F' && (last || ch != u'.') && ansiSlotByte(ch).has_value();
+           return (last || ch != u'.') && addressByte(ch).has_value();
          });
 }
 
@@ -132,7 +142,7 @@ std::optional<Bytes> networkSettingsBytes(const QString& unitId, const FieldMode
   f.putTag("COMSMSG2");
   ok &= putPackedNumber16(f, m.text(n::kHostId));
   f.putByte(flag(m.option(n::kByAddress)));
-  ok &= f.putAnsiText(serverAddressText(m), kAddressBytes);
+  ok &= f.putAnsiText(serverAddressText(m), kAddressBytes, addressByte);
   f.putByte(flag(m.option(n::kByHostName)));
   ok &= f.putAnsiText(m.text(n::kHostName), kHostNameBytes);
   f.putByte(flag(m.option(n::kListedControl)));
@@ -250,9 +260,9 @@ std::optional<QString> networkSettingsInputProblem(const FieldModel& m) {
   InputCheck check;
   check.number(quoted(caption::kHostId), m.text(n::kHostId));
   bool octets = true;
-  for (int i = 0; i < 4; ++i) octets = octets && isShownOctet(m.text(n::kOctets[i]), i == 3);
+  for (int i = 0; i < 4; ++i) octets = octets && isSentOctet(m.text(n::kOctets[i]), i == 3);
   check.require(octets, quoted(caption::kByAddress) +
-                            QStringLiteral("的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字或“F”，前三栏不能有“.”！"));
+                            QStringLiteral("的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字，前三栏不能有“.”！"));
   check.ansiText(quoted(caption::kByHostName), m.text(n::kHostName), kHostNameBytes);
   check.number(quoted(caption::kDefaultReceiver), m.text(n::kDefaultReceiver));
   check.number(quoted(caption::kGroupNumber), m.text(n::kGroupNumber));

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "00 31 39 32 2E 31 36 38 2E 31 2E 31 30 FF FF FF FF 6C 6F"},
         FieldCase{"three-digit octets fill the slot", [](FieldModel& m) { byAddress(m, "255", "255", "255", "255"); },
                   25, "32 35 35 2E 32 35 35 2E 32 35 35 2E 32 35 35 FF"},
+        // The letters A to F, in either case, are the unit's digits 0x3A to 0x3F.
+        FieldCase{"letters in the octets", [](FieldModel& m) { byAddress(m, "1A", "b", "C", "d"); }, 25,
+                  "31 3A 2E 3B 2E 3C 2E 3D FF"},
         FieldCase{"host name cut to 30",
                   [](FieldModel& m) { m.setText(n::kHostName, "abcdefghijklmnopqrstuvwxyz0123456789"); }, 40,
                   "00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77 78 79 7A 30 31 32 33 FF"},
@@ -122,7 +125,7 @@ struct RefusedCase {
 TEST(NetworkInput, ValuesThatCannotBeWrittenAreRefusedNamingTheField) {
   const QString digitsOnly = "只能填数字，数字前可加“000”、“QQ:”、“+”、“*”或“*+”！";
   const QString octets =
-      "“以中心服务器的IP地址登陆”的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字或“F”，前三栏不能有“.”！";
+      "“以中心服务器的IP地址登陆”的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字，前三栏不能有“.”！";
   const QString port = "“中心服务器的通讯端口号”最多填5个字符（1到65535的数字）！";
   const QString oneByte = "只能填英文字母、数字和英文标点符号，不能有汉字或全角符号！";
   const auto text = [](const QString& control, const QString& value) {
@@ -138,9 +141,10 @@ TEST(NetworkInput, ValuesThatCannotBeWrittenAreRefusedNamingTheField) {
       // Forms that a read of the address never puts into a box.
       {text(n::kOctets[0], "1.2"), octets},
       {text(n::kOctets[1], "0012"), octets},
-      {text(n::kOctets[2], "F"), octets},
-      {text(n::kOctets[3], "1F"), octets},
+      {text(n::kOctets[2], "1.F"), octets},
+      {text(n::kOctets[3], "1F00"), octets},
       {text(n::kOctets[3], "一"), octets},
+      {text(n::kOctets[3], "ｆ"), octets},
       {text(n::kPort, "060000"), port},
       {text(n::kPort, "六万"), "“中心服务器的通讯端口号”" + oneByte},
       {text(n::kHostName, "服务器.example.com"), "“以中心服务器的域名登陆”" + oneByte},
@@ -193,6 +197,37 @@ TEST(NetworkInput, WhatTheEncodingsCarryIsAccepted) {
     EXPECT_EQ(networkSettingsInputProblem(m), std::nullopt);
     EXPECT_TRUE(buildNetworkSettingsFrame("123", m).ok());
   }
+}
+
+// The octet boxes send the letters A to F, in either case, as the unit's
+// digits 0x3A to 0x3F, which a read shows as ":" to "?"; those go back as
+// they came, and every other one-byte character as its byte.
+TEST(NetworkSettingsFrame, AddressLettersGoOutAsTheUnitsDigitsAboveNine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A", "3A"},    {"a", "3A"},    {"F", "3F"}, {"f", "3F"}, {":", "3A"}, {"?", "3F"},
+      {"1A", "31 3A"}, {"e0", "3E 30"}, {"G", "47"}, {"z", "7A"}, {"9", "39"},
+  };
+  for (const auto& [box, bytes] : cases) {
+    SCOPED_TRACE(box);
+    FieldModel m;
+    firstStart(m);
+    byAddress(m, box, "", "", "");
+    const BuiltFrame frame = buildNetworkSettingsFrame("123", m);
+    ASSERT_TRUE(frame.ok()) << frame.errorText().toStdString();
+    const Bytes expected = hex(std::string(bytes) + " 2E 2E 2E FF");
+    EXPECT_EQ(hexText(body(frame.bytes(), 25, expected.size())), hexText(expected));
+  }
+
+  // Read back: the unit's 3A .. 3F come back as the same bytes; its 41 ("A")
+  // goes back as 3A.
+  FieldModel m;
+  firstStart(m);
+  m.setOption(n::kByHostName, false);
+  m.setOption(n::kByAddress, true);
+  splitServerAddress(QStringLiteral(":;<.=>?.A.1"), m);
+  const BuiltFrame frame = buildNetworkSettingsFrame("123", m);
+  ASSERT_TRUE(frame.ok()) << frame.errorText().toStdString();
+  EXPECT_EQ(hexText(body(frame.bytes(), 25, 12)), hexText(hex("3A 3B 3C 2E 3D 3E 3F 2E 3A 2E 31 FF")));
 }
 
 // ---------------------------------------------------------------------------
