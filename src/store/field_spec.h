@@ -3,6 +3,8 @@
 #include "store/field_model.h"
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace rtu {
@@ -18,6 +20,14 @@ struct FieldSpec {
 };
 
 using FieldTable = std::vector<FieldSpec>;
+
+// The file names of the tables' fields, in their order.
+inline QStringList fileNames(std::initializer_list<const FieldTable*> tables) {
+  QStringList names;
+  for (const FieldTable* table : tables)
+    for (const FieldSpec& field : *table) names << field.fileName;
+  return names;
+}
 
 }  // namespace rtu
 

@@ -1,18 +1,15 @@
 #include "store/field_store.h"
 
 #include "protocol/gbk.h"
+#include "store/file_names.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include <dirent.h>
@@ -25,12 +22,23 @@ namespace {
 
 const QByteArray kCrLf("\r\n");
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-
 // Whether the path names an entry of any kind, a dangling link included.
-bool entryExists(const QString& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(fsPath(path), ec));
+bool entryExists(const QByteArray& path) {
+  struct stat st;
+  return ::lstat(path.constData(), &st) == 0;
+}
+
+// mkdir -p with the path's own bytes; true when a folder stands there.
+bool makePath(const QByteArray& path) {
+  struct stat st;
+  if (::stat(path.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+  for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+    const QByteArray part = slash < 0 ? path : path.left(slash);
+    if (!part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 &&
+        (::stat(part.constData(), &st) != 0 || !S_ISDIR(st.st_mode)))
+      return false;
+    if (slash < 0) return true;
+  }
 }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -42,9 +50,12 @@ QString withoutBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
-// The text of `bytes` when it is a usable line: no NUL, valid GB18030.
-std::optional<QString> decodeLine(const QByteArray& bytes) {
-  if (bytes.contains('\0')) return std::nullopt;
+// The text of `bytes` when it is a usable line: valid GB18030, and NUL bytes
+// only in a line that a line end closes. A line the store wrote always has
+// its end, and holds a NUL where its text does (a slot read from a unit); a
+// file of NULs without one is what a crash of the file system can leave.
+std::optional<QString> decodeLine(const QByteArray& bytes, bool ended) {
+  if (!ended && bytes.contains('\0')) return std::nullopt;
   return fromGb18030(bytes.toStdString());
 }
 
@@ -77,12 +88,11 @@ class FileDescriptor {
 // At most `maxBytes` of a regular file (through a link); nullopt for anything
 // else: never a folder, a pipe or a device. Memory is taken for what the
 // file holds, never for the limit.
-std::optional<QByteArray> readPrefix(const QString& path, qint64 maxBytes) {
-  const QByteArray native = QFile::encodeName(path);
+std::optional<QByteArray> readPrefix(const QByteArray& path, qint64 maxBytes) {
   struct stat st;
-  if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   // Non-blocking, should the entry have become a pipe meanwhile.
-  FileDescriptor file(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   QByteArray bytes(static_cast<qsizetype>(std::clamp<qint64>(st.st_size, 0, maxBytes)), Qt::Uninitialized);
   qsizetype got = 0;
@@ -97,48 +107,75 @@ std::optional<QByteArray> readPrefix(const QString& path, qint64 maxBytes) {
   return bytes;
 }
 
-std::optional<QString> firstLineAt(const QString& path) {
+// The first line of a file from its first kMaxLineBytes + 1 bytes.
+std::optional<QString> firstLineOf(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return std::nullopt;
+  const qsizetype cr = bytes.indexOf('\r');
+  if (cr >= 0) return decodeLine(bytes.left(cr), true);
+  if (bytes.size() > FieldStore::kMaxLineBytes) return std::nullopt;
+  return decodeLine(bytes, false);
+}
+
+// A multi-line box's file, whole, from its first kMaxWholeBytes + 1 bytes.
+std::optional<QString> wholeOf(QByteArray bytes) {
+  if (bytes.isEmpty() || bytes.size() > FieldStore::kMaxWholeBytes) return std::nullopt;
+  const bool ended = bytes.endsWith(kCrLf);
+  if (ended) bytes.chop(2);
+  return decodeLine(bytes, ended);
+}
+
+std::optional<QString> firstLineAt(const QByteArray& path) {
   const auto bytes = readPrefix(path, FieldStore::kMaxLineBytes + 1);
-  if (!bytes || bytes->isEmpty()) return std::nullopt;
-  const qsizetype cr = bytes->indexOf('\r');
-  if (cr >= 0) return decodeLine(bytes->left(cr));
-  if (bytes->size() > FieldStore::kMaxLineBytes) return std::nullopt;
-  return decodeLine(*bytes);
+  return bytes ? firstLineOf(*bytes) : std::nullopt;
 }
 
-std::optional<QString> wholeAt(const QString& path) {
-  auto bytes = readPrefix(path, FieldStore::kMaxWholeBytes + 1);
-  if (!bytes || bytes->isEmpty() || bytes->size() > FieldStore::kMaxWholeBytes) return std::nullopt;
-  if (bytes->endsWith(kCrLf)) bytes->chop(2);
-  return decodeLine(*bytes);
+std::optional<QString> wholeAt(const QByteArray& path) {
+  const auto bytes = readPrefix(path, FieldStore::kMaxWholeBytes + 1);
+  return bytes ? wholeOf(*bytes) : std::nullopt;
 }
 
-// The names of every entry of the folder, in no particular order.
-QStringList folderEntries(const QString& folder) {
-  QStringList names;
-  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) {
+// Whether the reader gives back what a file of these bytes holds: a
+// multi-line box's file whole, any other file's first line.
+bool readsBack(const QByteArray& bytes, FieldKind kind) {
+  if (kind == FieldKind::MultiText) return wholeOf(bytes.left(FieldStore::kMaxWholeBytes + 1)).has_value();
+  return firstLineOf(bytes.left(FieldStore::kMaxLineBytes + 1)).has_value();
+}
+
+// The names of every entry of the folder but "." and "..", in no particular
+// order; a folder that is not there lists nothing; nullopt when the folder
+// cannot be opened or read to its end.
+std::optional<QByteArrayList> listFolder(const QByteArray& folder) {
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) {
+    if (errno == ENOENT || errno == ENOTDIR) return QByteArrayList();
+    return std::nullopt;
+  }
+  QByteArrayList names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    names << QFile::decodeName(name);
+    names << QByteArray(name);
   }
+  const bool complete = errno == 0;
   ::closedir(dir);
+  if (!complete) return std::nullopt;
   return names;
 }
 
 // The name the store gives a temporary file: ".rtuset-" and six letters or digits.
-const QLatin1StringView kTemporaryPrefix(".rtuset-");
+constexpr char kTemporaryPrefix[] = ".rtuset-";
+constexpr qsizetype kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
 constexpr int kTemporaryRandomChars = 6;
 
-bool isTemporaryChar(QChar c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
+bool isTemporaryChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 QByteArray temporaryName() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937 random{std::random_device{}()};
-  QByteArray name(kTemporaryPrefix.data(), kTemporaryPrefix.size());
+  QByteArray name(kTemporaryPrefix);
   for (int i = 0; i < kTemporaryRandomChars; ++i) name += kChars[random() % (sizeof kChars - 1)];
   return name;
 }
@@ -164,152 +201,205 @@ bool writeAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-QString folded(const QString& name) {
-  QString out = name;
-  for (QChar& c : out)
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + ('a' - 'A'));
-  return out;
-}
-
 }  // namespace
 
 // The folder's entries by name without regard to ASCII letter case, listed
 // once; a table's load and save keep it up to date with the files they make.
-// Of several spellings of one name the first in code order stands for it.
+// Of several spellings of one name the first in byte order stands for it.
+// Where the folder cannot be listed, a name is looked up as it is spelt.
 class FieldStore::Names {
  public:
-  explicit Names(const QString& folder) {
-    for (const QString& name : folderEntries(folder)) add(name);
+  explicit Names(const FieldStore& store) : store_(store) {
+    const std::optional<QByteArrayList> listed = store.entries();
+    listed_ = listed.has_value();
+    if (listed)
+      for (const QByteArray& name : *listed) add(name);
   }
-  std::optional<QString> find(const QString& fileName) const {
-    if (exact_.contains(fileName)) return fileName;
-    auto it = byFolded_.constFind(folded(fileName));
-    if (it == byFolded_.constEnd()) return std::nullopt;
-    return *it;
+  Lookup find(const QString& fileName) const {
+    const QByteArray name = nativeName(fileName);
+    if (!listed_)
+      return {entryExists(store_.pathOf(name)) ? Presence::Present : Presence::Unknown, name};
+    if (exact_.contains(name)) return {Presence::Present, name};
+    auto it = byFolded_.constFind(foldedName(name));
+    if (it == byFolded_.constEnd()) return {Presence::Absent, {}};
+    return {Presence::Present, *it};
   }
-  void add(const QString& name) {
+  void add(const QByteArray& name) {
     exact_.insert(name);
-    QString& first = byFolded_[folded(name)];
+    QByteArray& first = byFolded_[foldedName(name)];
     if (first.isNull() || name < first) first = name;
   }
 
  private:
-  QSet<QString> exact_;
-  QHash<QString, QString> byFolded_;
+  const FieldStore& store_;
+  bool listed_ = false;
+  QSet<QByteArray> exact_;
+  QHash<QByteArray, QByteArray> byFolded_;
 };
 
-bool FieldStore::sameName(const QString& a, const QString& b) { return a.size() == b.size() && folded(a) == folded(b); }
+bool FieldStore::sameName(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && foldedName(a) == foldedName(b);
+}
 
-FieldStore::FieldStore(QString folder)
-    : folder_(std::move(folder)),
+bool FieldStore::sameName(const QString& a, const QString& b) { return sameName(nativeName(a), nativeName(b)); }
+
+FieldStore::FieldStore(const QByteArray& folder)
+    : folder_(folder),
       writes_(std::make_shared<StoreWrites>()),
       // remove(): unlink(), or rmdir() for a folder; neither follows a link.
-      removeFile_(std::make_shared<RemoveFile>(
-          [](const QString& path) { return std::remove(QFile::encodeName(path).constData()) == 0; })) {}
+      removeFile_(std::make_shared<RemoveFile>([](const QByteArray& path) { return std::remove(path.constData()) == 0; })),
+      listFolder_(std::make_shared<ListFolder>(listFolder)) {}
+
+FieldStore::FieldStore(const QString& folder) : FieldStore(nativeName(folder)) {}
 
 void FieldStore::setRemoveFile(RemoveFile removeFile) { *removeFile_ = std::move(removeFile); }
 
+void FieldStore::setListFolder(ListFolder listFolder) { *listFolder_ = std::move(listFolder); }
+
 StoreWrites FieldStore::takeWrites() const { return std::exchange(*writes_, StoreWrites()); }
 
-QString FieldStore::defaultFolder() {
-  QString root = qEnvironmentVariable("RTU_SET_ROOT");
-  if (root.isEmpty() || !QDir::isAbsolutePath(root)) root = QDir::homePath();
-  return QDir(root).filePath(QStringLiteral("RTU SET"));
+QByteArray FieldStore::defaultFolder() {
+  QByteArray root = qgetenv("RTU_SET_ROOT");
+  if (!root.startsWith('/')) root = qgetenv("HOME");
+  if (!root.startsWith('/')) root = "/";
+  return joinedPath(root, "RTU SET");
 }
+
+QString FieldStore::folder() const { return displayName(folder_); }
 
 bool FieldStore::ensureFolder() const {
   if (entryExists(folder_)) {
     struct stat st;
-    return ::stat(QFile::encodeName(folder_).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(folder_.constData(), &st) == 0 && S_ISDIR(st.st_mode);
   }
-  return QDir().mkpath(folder_);
+  return makePath(folder_);
 }
 
-std::optional<QString> FieldStore::existingName(const QString& fileName) const {
-  if (fileName.isEmpty()) return std::nullopt;
-  if (entryExists(QDir(folder_).filePath(fileName))) return fileName;
-  std::optional<QString> first;
-  for (const QString& name : folderEntries(folder_))
-    if (sameName(name, fileName) && (!first || name < *first)) first = name;
-  return first;
+QByteArray FieldStore::pathOf(const QByteArray& name) const { return joinedPath(folder_, name); }
+
+std::optional<QByteArrayList> FieldStore::entries() const {
+  std::optional<QByteArrayList> names = *listFolder_ ? (*listFolder_)(folder_) : std::nullopt;
+  if (!names) writes_->folderUnlisted = true;
+  return names;
 }
 
-bool FieldStore::isTemporaryName(const QString& name) {
-  if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomChars || !name.startsWith(kTemporaryPrefix)) return false;
-  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(), isTemporaryChar);
+FieldStore::Lookup FieldStore::lookup(const QString& fileName) const {
+  const QByteArray name = nativeName(fileName);
+  if (name.isEmpty()) return {Presence::Absent, {}};
+  if (entryExists(pathOf(name))) return {Presence::Present, name};
+  const std::optional<QByteArrayList> listed = entries();
+  if (!listed) return {Presence::Unknown, {}};
+  std::optional<QByteArray> first;
+  for (const QByteArray& entry : *listed)
+    if (sameName(entry, name) && (!first || entry < *first)) first = entry;
+  if (!first) return {Presence::Absent, {}};
+  return {Presence::Present, *first};
 }
 
-int FieldStore::removeTemporaryFiles() const {
-  int removed = 0;
-  for (const QString& name : folderEntries(folder_)) {
-    if (!isTemporaryName(name)) continue;
-    const QString path = QDir(folder_).filePath(name);
-    struct stat st;
-    // lstat: a link of that name is an entry of its own, never followed.
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (*removeFile_)(path)) ++removed;
-  }
-  return removed;
+std::optional<QByteArray> FieldStore::existingName(const QString& fileName) const {
+  Lookup found = lookup(fileName);
+  if (found.presence != Presence::Present) return std::nullopt;
+  return std::move(found.name);
 }
 
-QString FieldStore::pathOf(const QString& fileName) const {
-  return QDir(folder_).filePath(existingName(fileName).value_or(fileName));
+FieldStore::Presence FieldStore::presence(const QString& fileName) const {
+  const Presence p = lookup(fileName).presence;
+  if (p == Presence::Unknown) writes_->unfound << fileName;
+  return p;
 }
 
 bool FieldStore::exists(const QString& fileName) const { return existingName(fileName).has_value(); }
 
+bool FieldStore::isTemporaryName(const QByteArray& name) {
+  if (name.size() != kTemporaryPrefixLength + kTemporaryRandomChars || !name.startsWith(kTemporaryPrefix)) return false;
+  return std::all_of(name.begin() + kTemporaryPrefixLength, name.end(), isTemporaryChar);
+}
+
+bool FieldStore::isTemporaryName(const QString& name) { return isTemporaryName(nativeName(name)); }
+
+int FieldStore::removeTemporaryFiles() const {
+  int removed = 0;
+  const std::optional<QByteArrayList> listed = entries();
+  if (!listed) return 0;
+  for (const QByteArray& name : *listed) {
+    if (!isTemporaryName(name)) continue;
+    const QByteArray path = pathOf(name);
+    struct stat st;
+    // lstat: a link of that name is an entry of its own, never followed.
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (*removeFile_)(path)) ++removed;
+  }
+  return removed;
+}
+
 bool FieldStore::remove(const QString& fileName) const {
   const auto name = existingName(fileName);
   if (!name) return false;
-  const QString path = QDir(folder_).filePath(*name);
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(fsPath(path), ec)) || ec) return false;
+  const QByteArray path = pathOf(*name);
+  struct stat st;
+  if (::lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return (*removeFile_)(path);
 }
 
-bool FieldStore::removeEntry(const QString& name) const {
-  if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return false;
-  return (*removeFile_)(QDir(folder_).filePath(name));
+bool FieldStore::removeEntry(const QByteArray& name) const {
+  if (name.isEmpty() || name.contains('/') || name.contains('\0') || name == "." || name == "..") return false;
+  return (*removeFile_)(pathOf(name));
 }
 
 std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes) const {
   const auto name = existingName(fileName);
   if (!name) return std::nullopt;
-  return readPrefix(QDir(folder_).filePath(*name), maxBytes);
+  return readPrefix(pathOf(*name), maxBytes);
 }
 
 std::optional<QString> FieldStore::readFirstLine(const QString& fileName) const {
   const auto name = existingName(fileName);
-  return name ? firstLineAt(QDir(folder_).filePath(*name)) : std::nullopt;
+  return name ? firstLineAt(pathOf(*name)) : std::nullopt;
 }
 
 std::optional<QString> FieldStore::readWhole(const QString& fileName) const {
   const auto name = existingName(fileName);
-  return name ? wholeAt(QDir(folder_).filePath(*name)) : std::nullopt;
+  return name ? wholeAt(pathOf(*name)) : std::nullopt;
 }
 
 bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) const {
   if (fileName.isEmpty()) return false;
-  return writeAt(existingName(fileName).value_or(fileName), bytes);
+  return writeAt(existingName(fileName).value_or(nativeName(fileName)), bytes);
 }
 
 bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) const {
   return writeBytes(fileName, encodeLines(lines));
 }
 
-bool FieldStore::writeAt(const QString& name, const QByteArray& bytes) const {
-  const bool written = replaceEntry(name, bytes);
-  if (written) {
-    ++writes_->written;
-  } else {
-    ++writes_->failed;
-    writes_->failedFiles << name;
+bool FieldStore::writeLine(const QString& fileName, const QString& line) const {
+  if (fileName.isEmpty()) return false;
+  return writeFieldFile(existingName(fileName).value_or(nativeName(fileName)), FieldKind::Text, line);
+}
+
+bool FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const {
+  const QByteArray bytes = encodeLines({line});
+  if (!readsBack(bytes, kind)) {
+    countFailed(name);
+    return false;
   }
+  return writeAt(name, bytes);
+}
+
+void FieldStore::countFailed(const QByteArray& name) const {
+  ++writes_->failed;
+  writes_->failedFiles << displayName(name);
+}
+
+bool FieldStore::writeAt(const QByteArray& name, const QByteArray& bytes) const {
+  const bool written = replaceEntry(name, bytes);
+  if (written)
+    ++writes_->written;
+  else
+    countFailed(name);
   return written;
 }
 
-bool FieldStore::replaceEntry(const QString& name, const QByteArray& bytes) const {
-  const QByteArray folder = QFile::encodeName(folder_);
-  const QByteArray target = folder + '/' + QFile::encodeName(name);
+bool FieldStore::replaceEntry(const QByteArray& name, const QByteArray& bytes) const {
+  const QByteArray target = pathOf(name);
   // The entry itself, never what a link points to: a folder stays, a regular
   // file passes its permissions on, anything else is simply replaced.
   mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
@@ -324,10 +414,10 @@ bool FieldStore::replaceEntry(const QString& name, const QByteArray& bytes) cons
   int fd = -1;
   bool folderMade = false;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-    temporary = folder + '/' + temporaryName();
+    temporary = pathOf(temporaryName());
     fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno == EEXIST || errno == EINTR) continue;
-    if (errno != ENOENT || folderMade || !QDir().mkpath(folder_)) return false;
+    if (errno != ENOENT || folderMade || !makePath(folder_)) return false;
     folderMade = true;  // the folder had gone: made again
   }
   if (fd < 0) return false;
@@ -398,63 +488,69 @@ std::optional<QString> FieldStore::valueFromLine(FieldKind kind, const QString& 
   return std::nullopt;
 }
 
-// The value a file just written with `line` gives back, without reading it.
-std::optional<QString> FieldStore::writtenValue(FieldKind kind, const QString& line) {
-  QString text = line;
-  if (kind != FieldKind::MultiText) text.truncate(text.indexOf(u'\r') < 0 ? text.size() : text.indexOf(u'\r'));
-  if (text.contains(QChar(0))) return std::nullopt;
-  return valueFromLine(kind, text);
-}
-
-std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QString& name) const {
-  const QString path = QDir(folder_).filePath(name);
+std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QByteArray& name) const {
+  const QByteArray path = pathOf(name);
   const auto line = field.kind == FieldKind::MultiText ? wholeAt(path) : firstLineAt(path);
   return line ? valueFromLine(field.kind, *line) : std::nullopt;
 }
 
 void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& names) const {
   std::optional<QString> value;
-  if (const std::optional<QString> name = names.find(field.fileName)) {
-    value = readValue(field, *name);
-  } else if (const QString line = defaultLine(field); writeAt(field.fileName, encodeLines({line}))) {
-    names.add(field.fileName);
-    value = writtenValue(field.kind, line);
+  const Lookup found = names.find(field.fileName);
+  switch (found.presence) {
+    case Presence::Present:
+      value = readValue(field, found.name);
+      break;
+    case Presence::Absent:
+      // Not read back: the value is the default's, as its file gives it.
+      if (const QByteArray name = nativeName(field.fileName); writeFieldFile(name, field.kind, defaultLine(field))) {
+        names.add(name);
+        QString line = defaultLine(field);
+        if (field.kind != FieldKind::MultiText && line.contains(u'\r')) line.truncate(line.indexOf(u'\r'));
+        value = valueFromLine(field.kind, line);
+      }
+      break;
+    case Presence::Unknown:
+      writes_->unfound << field.fileName;
+      break;
   }
   if (!value) value = valueFromLine(field.kind, field.defaultValue);
   model.setValue(field.control, value.value_or(field.defaultValue));
 }
 
 bool FieldStore::saveField(const FieldSpec& field, const FieldModel& model, Names& names) const {
-  const std::optional<QString> name = names.find(field.fileName);
-  if (!writeAt(name.value_or(field.fileName), encodeLines({pageLine(field, model)}))) return false;
-  if (!name) names.add(field.fileName);
+  const Lookup found = names.find(field.fileName);
+  const bool present = found.presence == Presence::Present;
+  const QByteArray name = present ? found.name : nativeName(field.fileName);
+  if (!writeFieldFile(name, field.kind, pageLine(field, model))) return false;
+  if (!present) names.add(name);
   return true;
 }
 
 void FieldStore::loadField(const FieldSpec& field, FieldModel& model) const {
-  Names names(folder_);
+  Names names(*this);
   loadField(field, model, names);
 }
 
 void FieldStore::loadFields(const FieldTable& table, FieldModel& model) const {
-  Names names(folder_);
+  Names names(*this);
   for (const FieldSpec& field : table) loadField(field, model, names);
 }
 
 bool FieldStore::saveField(const FieldSpec& field, const FieldModel& model) const {
-  Names names(folder_);
+  Names names(*this);
   return saveField(field, model, names);
 }
 
 bool FieldStore::saveFields(const FieldTable& table, const FieldModel& model) const {
-  Names names(folder_);
+  Names names(*this);
   bool all = true;
   for (const FieldSpec& field : table) all = saveField(field, model, names) && all;
   return all;
 }
 
 bool FieldStore::savePage(const FieldTable& table, int page, const FieldModel& model) const {
-  Names names(folder_);
+  Names names(*this);
   bool all = true;
   for (const FieldSpec& field : table)
     if (field.page == page) all = saveField(field, model, names) && all;

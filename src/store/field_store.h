@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QByteArrayList>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -11,17 +12,27 @@
 
 namespace rtu {
 
-// What the file writes of a store came to since they were last taken.
+// What the file writes of a store came to since they were last taken, and
+// what its loads could not look up.
 struct StoreWrites {
   int written = 0;          // files written whole
   int failed = 0;           // writes that failed: the old entry stays as it was
   QStringList failedFiles;  // their names, in the order they failed
+  // A listing of the folder failed: files were looked up by their own
+  // spelling alone.
+  bool folderUnlisted = false;
+  // Files a load found neither under their own spelling nor, the folder not
+  // being listable, could rule out under another: their fields show the
+  // default, and no default was written over what may be there.
+  QStringList unfound;
 };
 
 // What the deletion of every stored file came to (the reset).
 struct StoreRemovals {
   QStringList failedFiles;    // files (links and other entries that are no folder) that stay, by name
-  bool folderUnread = false;  // the folder could not be listed: files it holds may stay unnamed
+  // The folder could not be listed: only the files the program names were
+  // deleted, by their own spelling; others may stay unnamed.
+  bool folderUnread = false;
   QStringList failedFolders;  // folders named as stored files that stay (never entered), by name
   bool complete() const { return failedFiles.isEmpty() && failedFolders.isEmpty() && !folderUnread; }
 };
@@ -29,6 +40,8 @@ struct StoreRemovals {
 // FieldStore: one small file per stored field in the folder "RTU SET".
 // File names are matched without regard to ASCII letter case; an existing
 // file keeps its spelling, a new one gets the spelling it is asked for.
+// Names are bytes (file_names.h): the folder's path and the entries it lists
+// reach the system as the bytes they came as.
 //
 // Files are GB18030 text, lines ended by CR LF. Every write goes to a
 // temporary file in the folder that is then renamed over the old entry, and
@@ -37,25 +50,37 @@ struct StoreRemovals {
 // regular file, and what a link points to is never touched; a folder of
 // the file's name stays, and the write fails. No content of a file and no
 // failure of the file system ends the program: a failed write returns false,
-// a file that gives no value leaves its field at the default.
+// a file that gives no value leaves its field at the default. No file is
+// written that the store's own reader would not give back.
+//
+// A folder that cannot be listed is never taken for an empty one: a file is
+// then looked up by its own spelling alone, and what is not found so is not
+// taken as missing (no default is written over what may be there).
 //
 // Every write is counted (takeWrites); copies of a store share the count,
 // so the program can tell the user about the saves that failed. Files are
-// deleted through one replaceable call that copies share as well.
+// deleted, and the folder listed, through replaceable calls that copies
+// share as well.
 class FieldStore {
  public:
-  explicit FieldStore(QString folder);
+  // The folder's path as the file system takes it, or as text (UTF-8).
+  explicit FieldStore(const QByteArray& folder);
+  explicit FieldStore(const QString& folder);
 
-  // <root>/RTU SET, <root> = $RTU_SET_ROOT when absolute, else the home folder.
-  static QString defaultFolder();
+  // <root>/RTU SET, <root> = $RTU_SET_ROOT when absolute, else the home
+  // folder; the bytes of the environment as they are.
+  static QByteArray defaultFolder();
 
-  const QString& folder() const { return folder_; }
+  const QByteArray& nativeFolder() const { return folder_; }
+  // The folder as messages name it (displayName).
+  QString folder() const;
   bool ensureFolder() const;
 
   // LoadStoredField: a missing file is first written with the default, and
   // the control takes the default as the file gives it back, without reading
   // it; an existing file's value goes to the control by the field's kind
-  // (bad content: the default, the file left as it is).
+  // (bad content: the default, the file left as it is). A file that cannot
+  // be looked up (an unlistable folder) leaves the default, unwritten.
   void loadField(const FieldSpec& field, FieldModel& model) const;
   void loadFields(const FieldTable& table, FieldModel& model) const;
 
@@ -67,17 +92,28 @@ class FieldStore {
   // One field's file from the model's value (the page write's form).
   bool saveField(const FieldSpec& field, const FieldModel& model) const;
 
-  // Writing one FieldFile: the lines, each ended by CR LF (atomic replace).
+  // Writing a file of one line; a line that readFirstLine would not give
+  // back (longer than kMaxLineBytes) is not written: the write fails.
+  bool writeLine(const QString& fileName, const QString& line) const;
+  // Writing a file of several lines (the unit-ID history), each ended by CR LF.
   bool writeLines(const QString& fileName, const QStringList& lines) const;
-  bool writeLine(const QString& fileName, const QString& line) const { return writeLines(fileName, {line}); }
   // The first line (up to the first CR); nullopt when missing or unreadable
-  // (not a regular file, zero bytes, a NUL byte or undecodable bytes in the
-  // line, or no CR within the first kMaxLineBytes of a longer file).
+  // (not a regular file, zero bytes, undecodable bytes in the line, a NUL
+  // byte in a line that no CR ends, or no CR within the first kMaxLineBytes
+  // of a longer file).
   std::optional<QString> readFirstLine(const QString& fileName) const;
-  // The whole file less its final CR LF (multi-line boxes); nullopt as above,
-  // and for a file longer than kMaxWholeBytes.
+  // The whole file less its final CR LF (multi-line boxes); nullopt as above
+  // (NUL bytes only in a file that CR LF ends), and for a file longer than
+  // kMaxWholeBytes.
   std::optional<QString> readWhole(const QString& fileName) const;
-  // Whether an entry of that name (file, folder or link) is in the folder.
+
+  // Whether an entry of a name (file, folder or link) is in the folder:
+  // Unknown when it is not there under that spelling and the folder cannot
+  // be listed for another.
+  enum class Presence { Present, Absent, Unknown };
+  // The start-up's look for one of its files; an Unknown answer is counted
+  // among the unfound (takeWrites).
+  Presence presence(const QString& fileName) const;
   bool exists(const QString& fileName) const;
   // Deletes the field file of that name (not a folder); false when there
   // was none or it could not be deleted.
@@ -86,23 +122,30 @@ class FieldStore {
   // it is: a file, a link (never what it points to), a pipe, or a folder
   // when it is empty (a folder that holds anything stays: nothing in it is
   // deleted). False when it stays.
-  bool removeEntry(const QString& name) const;
+  bool removeEntry(const QByteArray& name) const;
 
   // Deletes one entry by its full path: anything but a folder (a link
   // itself, never what it points to), or an empty folder; true when it went.
   // The store deletes through it alone; tests replace it to fail as a
   // read-only or busy disk fails, whoever runs them.
-  using RemoveFile = std::function<bool(const QString& path)>;
+  using RemoveFile = std::function<bool(const QByteArray& path)>;
   void setRemoveFile(RemoveFile removeFile);
+  // The names of every entry of a folder but "." and "..", in no order;
+  // nullopt when the folder cannot be listed (a folder that is not there
+  // lists nothing). The store lists through it alone; tests replace it to
+  // fail as a folder without read permission fails, whoever runs them.
+  using ListFolder = std::function<std::optional<QByteArrayList>(const QByteArray& folder)>;
+  void setListFolder(ListFolder listFolder);
+  // The folder's entries through that call; a failure is counted (takeWrites).
+  std::optional<QByteArrayList> entries() const;
 
   // The spelling on disk of the entry named `fileName` without regard to
-  // ASCII letter case (the exact spelling first); nullopt when none.
-  std::optional<QString> existingName(const QString& fileName) const;
+  // ASCII letter case (the exact spelling first); nullopt when none, or
+  // none under its own spelling in a folder that cannot be listed.
+  std::optional<QByteArray> existingName(const QString& fileName) const;
   // Whether two file names name one file: equal but for ASCII letter case.
   static bool sameName(const QString& a, const QString& b);
-  // Full path of `fileName` in the folder, under its spelling on disk when
-  // the entry exists.
-  QString pathOf(const QString& fileName) const;
+  static bool sameName(const QByteArray& a, const QByteArray& b);
 
   // Raw access: the bytes of a regular file, at most `maxBytes` of them
   // (nullopt when missing or not a regular file), and an atomic write. A read
@@ -110,8 +153,8 @@ class FieldStore {
   std::optional<QByteArray> readBytes(const QString& fileName, qint64 maxBytes) const;
   bool writeBytes(const QString& fileName, const QByteArray& bytes) const;
 
-  // The writes since the last call (files written, writes failed); the
-  // count starts again.
+  // The writes since the last call (files written, writes failed, what the
+  // loads could not look up); the count starts again.
   StoreWrites takeWrites() const;
 
   // Start-up: deletes the temporary files that writes cut short left in the
@@ -119,6 +162,7 @@ class FieldStore {
   // (".rtuset-" and six letters or digits). Links, folders and every other
   // entry stay. Returns how many went.
   int removeTemporaryFiles() const;
+  static bool isTemporaryName(const QByteArray& name);
   static bool isTemporaryName(const QString& name);
 
   // A first line longer than this without a line end gives no value.
@@ -141,16 +185,24 @@ class FieldStore {
 
  private:
   class Names;  // the folder's entries, listed once for a whole table
-  std::optional<QString> readValue(const FieldSpec& field, const QString& name) const;
-  static std::optional<QString> writtenValue(FieldKind kind, const QString& line);
+  struct Lookup {
+    Presence presence = Presence::Absent;
+    QByteArray name;  // the spelling on disk when Present
+  };
+  Lookup lookup(const QString& fileName) const;
+  QByteArray pathOf(const QByteArray& name) const;
+  std::optional<QString> readValue(const FieldSpec& field, const QByteArray& name) const;
   void loadField(const FieldSpec& field, FieldModel& model, Names& names) const;
   bool saveField(const FieldSpec& field, const FieldModel& model, Names& names) const;
-  bool writeAt(const QString& name, const QByteArray& bytes) const;
-  bool replaceEntry(const QString& name, const QByteArray& bytes) const;
+  bool writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const;
+  bool writeAt(const QByteArray& name, const QByteArray& bytes) const;
+  void countFailed(const QByteArray& name) const;
+  bool replaceEntry(const QByteArray& name, const QByteArray& bytes) const;
 
-  QString folder_;
+  QByteArray folder_;
   std::shared_ptr<StoreWrites> writes_;
   std::shared_ptr<RemoveFile> removeFile_;
+  std::shared_ptr<ListFolder> listFolder_;
 };
 
 }  // namespace rtu

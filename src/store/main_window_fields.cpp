@@ -187,4 +187,10 @@ FieldTable mainPageFields(MainPage page) {
   return out;
 }
 
+QStringList mainWindowFileNames() {
+  QStringList names{kUnitIdHistoryFile, kUnitIdFile, SoftwareId::kFileName};
+  for (const FieldSpec& f : mainWindowFields()) names << f.fileName;
+  return names;
+}
+
 }  // namespace rtu

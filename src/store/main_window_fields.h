@@ -29,6 +29,10 @@ const FieldTable& mainWindowFields();
 // The fields of one page, in order.
 FieldTable mainPageFields(MainPage page);
 
+// Every file the main window stores under: its 305 fields, the two unit-ID
+// files and the software ID's.
+QStringList mainWindowFileNames();
+
 // The default server host name.
 inline constexpr char kDefaultServerHost[] = "localhost";
 

@@ -25,14 +25,22 @@ QString SoftwareId::draw(const Source& source) {
 }
 
 QString SoftwareId::load(const FieldStore& store, const Source& source) {
-  if (!store.exists(kFileName)) {
-    // Not read back; a folder that takes no file: this run still logs in
-    // under the new ID.
-    const QString id = draw(source);
-    store.writeLine(kFileName, id);
-    return id;
+  switch (store.presence(kFileName)) {
+    case FieldStore::Presence::Present:
+      return store.readFirstLine(kFileName).value_or(QString());
+    case FieldStore::Presence::Absent: {
+      // Not read back; a folder that takes no file: this run still logs in
+      // under the new ID.
+      const QString id = draw(source);
+      store.writeLine(kFileName, id);
+      return id;
+    }
+    case FieldStore::Presence::Unknown:
+      break;
   }
-  return store.readFirstLine(kFileName).value_or(QString());
+  // The file may be there under another spelling in a folder that cannot be
+  // listed: this run logs in under a new ID, and the file is left as it is.
+  return draw(source);
 }
 
 bool SoftwareId::save(const FieldStore& store, const QString& id) { return store.writeLine(kFileName, id); }

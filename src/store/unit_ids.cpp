@@ -1,12 +1,14 @@
 #include "store/unit_ids.h"
 
 #include "protocol/gbk.h"
+#include "store/file_names.h"
 
-#include <QFile>
+#include <QSet>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace rtu {
 namespace {
@@ -16,8 +18,9 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 // A history longer than this is read only up to here.
 constexpr qint64 kMaxHistoryBytes = 8 * 1024 * 1024;
 
-// The history file's text. A line that does not decode or holds a NUL byte
-// is left out with its line end; the other lines stand as they are.
+// The history file's text. A line that does not decode, or holds a NUL byte
+// with no line end after it, is left out with its line end; the other lines
+// stand as they are.
 QString historyText(const QByteArray& bytes) {
   if (!bytes.contains('\0'))
     if (auto all = fromGb18030(bytes.toStdString())) return *all;
@@ -31,7 +34,8 @@ QString historyText(const QByteArray& bytes) {
     if (next < n && bytes[next] == '\r') ++next;
     if (next < n && bytes[next] == '\n' && (next == end || bytes[next - 1] == '\r')) ++next;
     const QByteArray line = bytes.mid(start, end - start);
-    const auto decoded = line.contains('\0') ? std::nullopt : fromGb18030(line.toStdString());
+    const bool ended = next > end;
+    const auto decoded = !ended && line.contains('\0') ? std::nullopt : fromGb18030(line.toStdString());
     if (decoded) text += *decoded + QString::fromLatin1(bytes.mid(end, next - end));
     start = next;
   }
@@ -75,12 +79,21 @@ UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
 
 QStringList UnitIdHistory::loadHistory() {
   // A missing history is written holding one empty line and reads as that
-  // line, whether or not it could be written; it is not read back.
-  QByteArray bytes("\r\n");
-  if (!store_.exists(kUnitIdHistoryFile))
-    store_.writeLine(kUnitIdHistoryFile, QString());
-  else
-    bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
+  // line, whether or not it could be written; it is not read back. One that
+  // cannot be looked up (an unlistable folder) lists nothing and is not
+  // written over.
+  QByteArray bytes;
+  switch (store_.presence(kUnitIdHistoryFile)) {
+    case FieldStore::Presence::Present:
+      bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
+      break;
+    case FieldStore::Presence::Absent:
+      store_.writeLine(kUnitIdHistoryFile, QString());
+      bytes = "\r\n";
+      break;
+    case FieldStore::Presence::Unknown:
+      break;
+  }
   QStringList added = parseDeviceIdHistory(historyText(bytes));
   const qsizetype room = kMaxUnitIdHistory - entries_.size();
   if (added.size() > room) added = added.mid(0, std::max<qsizetype>(room, 0));
@@ -89,11 +102,16 @@ QStringList UnitIdHistory::loadHistory() {
 }
 
 QString UnitIdHistory::loadUnitId() const {
-  if (!store_.exists(kUnitIdFile)) {
-    store_.writeLine(kUnitIdFile, QString());
-    return QString();
+  switch (store_.presence(kUnitIdFile)) {
+    case FieldStore::Presence::Present:
+      return store_.readFirstLine(kUnitIdFile).value_or(QString());
+    case FieldStore::Presence::Absent:
+      store_.writeLine(kUnitIdFile, QString());
+      break;
+    case FieldStore::Presence::Unknown:
+      break;
   }
-  return store_.readFirstLine(kUnitIdFile).value_or(QString());
+  return QString();
 }
 
 bool UnitIdHistory::remember(const QString& unitId, RememberForm form) {
@@ -116,31 +134,41 @@ void UnitIdHistory::forgetAll() {
   entries_.clear();
 }
 
-StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history) {
-  namespace fs = std::filesystem;
+StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history, const QStringList& ownNames) {
   StoreRemovals removals;
-  const fs::path folder(QFile::encodeName(store.folder()).toStdString());
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) {
-    std::error_code statusError;
-    removals.folderUnread = fs::is_directory(fs::status(folder, statusError));
-  } else {
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
-      if (name.size() < 4 || !FieldStore::sameName(name.right(4), QStringLiteral(".cck"))) continue;
-      if (store.removeEntry(name)) continue;
-      std::error_code statusError;
-      // symlink_status: a link is an entry of its own, whatever it points to.
-      const fs::file_type type = it->symlink_status(statusError).type();
-      if (type == fs::file_type::not_found) continue;  // gone meanwhile
-      (type == fs::file_type::directory ? removals.failedFolders : removals.failedFiles) << name;
+  QByteArrayList failedFiles, failedFolders;
+  // An entry that stays, by what it is; one that has gone meanwhile, or was
+  // never there, is passed over. Where the folder was listed, an entry that
+  // cannot even be looked at is named; where it was not, only an entry seen
+  // to stay is (the warning says that the folder could not be read).
+  const auto stays = [&](const QByteArray& name, bool listed) {
+    struct stat st;
+    // lstat: a link is an entry of its own, whatever it points to.
+    if (::lstat(joinedPath(store.nativeFolder(), name).constData(), &st) != 0) {
+      if (errno != ENOENT && listed) failedFiles << name;
+      return;
     }
-    removals.folderUnread = bool(ec);
+    (S_ISDIR(st.st_mode) ? failedFolders : failedFiles) << name;
+  };
+  if (const std::optional<QByteArrayList> listed = store.entries()) {
+    for (const QByteArray& name : *listed) {
+      if (name.size() < 4 || !FieldStore::sameName(name.right(4), QByteArray(".cck"))) continue;
+      if (!store.removeEntry(name)) stays(name, true);
+    }
+  } else {
+    removals.folderUnread = true;
+    QSet<QByteArray> tried;
+    for (const QString& own : ownNames) {
+      const QByteArray name = nativeName(own);
+      if (tried.contains(name)) continue;
+      tried.insert(name);
+      if (!store.removeEntry(name)) stays(name, false);
+    }
   }
-  removals.failedFiles.sort();
-  removals.failedFolders.sort();
+  std::sort(failedFiles.begin(), failedFiles.end());
+  std::sort(failedFolders.begin(), failedFolders.end());
+  for (const QByteArray& name : failedFiles) removals.failedFiles << displayName(name);
+  for (const QByteArray& name : failedFolders) removals.failedFolders << displayName(name);
   history.prepareReload();
   return removals;
 }

@@ -76,10 +76,14 @@ class UnitIdHistory {
 // "恢复出厂设置参数", first step: deletes every entry directly in the folder
 // whose name ends in ".cck" (any case), through the store: files, links
 // (never what they point to), pipes and other entries, and folders that are
-// empty; a folder that holds anything is not entered and stays. Returns the
+// empty; a folder that holds anything is not entered and stays. Each entry
+// is deleted by the very bytes the folder listed it with. A folder that
+// cannot be listed is not taken for an empty one: the entries of `ownNames`
+// (every file name the program stores under) are deleted by their own
+// spelling instead, and the result says the folder went unread. Returns the
 // entries that stay, in name order; no folder, or an entry of its name that
 // is not a folder, holds nothing to delete. Then prepares `history` for the
 // start-up, which the main window runs again.
-StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history);
+StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history, const QStringList& ownNames);
 
 }  // namespace rtu

@@ -425,6 +425,7 @@ class TextDesign : public GroupWindowDesign {
     ++loads;
     ctx.store.loadField({file(group), "Text1(0)", FieldKind::Text, "stored default"}, model);
   }
+  QStringList fileNames(int group) const override { return {file(group)}; }
   QWidget* createWindow(int, FieldModel& model, AppContext&) override {
     ++windows;
     auto* window = new QWidget;

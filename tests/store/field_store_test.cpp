@@ -45,7 +45,8 @@ TEST_F(FieldStoreTest, FirstLineRules) {
       {"blanks kept", "  a b  \r\n", "  a b  "},
       {"GBK text", gbk("打开第3路") + "\r\n", QString::fromUtf8("打开第3路")},
       {"zero bytes", "", std::nullopt},
-      {"NUL in the line", QByteArray("A\0B\r\n", 5), std::nullopt},
+      {"NUL in an ended line", QByteArray("A\0B\r\n", 5), QString("A") + QChar(0) + "B"},
+      {"NUL in a line no CR ends", QByteArray("A\0B", 3), std::nullopt},
       {"NUL after the line", QByteArray("AB\r\n\0", 5), "AB"},
       {"undecodable", "\x81\r\n", std::nullopt},
       {"cut double-byte character", "A\xB4", std::nullopt},
@@ -204,6 +205,46 @@ TEST_F(FieldStoreTest, CharactersOutsideGbkRoundTrip) {
   store().loadField(fieldSpec, back);
   EXPECT_EQ(back.text("Text19(13)"), text);
   EXPECT_TRUE(bytesOf("Text19(13).cck").endsWith(gbk("中") + "\r\n"));
+}
+
+// What the store saves, its next start reads back: a text holding U+0000
+// (a one-byte slot read from a unit holding 0x00) keeps it; a value whose
+// file the reader would refuse is not written, and its save fails as told.
+TEST_F(FieldStoreTest, EveryValueSavedReadsBackOrItsSaveFails) {
+  const FieldSpec password{"Text19(16).cck", "Text19(16)", FieldKind::Text, ""};
+  const FieldSpec alarm{"Text21(0).cck", "Text21(0)", FieldKind::MultiText, "msg"};
+  const QString withNul = QString("A") + QChar(0) + "B";
+  const QString linesWithNul = QString(QChar(0)) + "\r\n" + QChar(0);
+  FieldModel model;
+  model.setText("Text19(16)", withNul);
+  model.setText("Text21(0)", linesWithNul);
+  ASSERT_TRUE(store().saveFields({password, alarm}, model));
+  EXPECT_EQ(bytesOf("Text19(16).cck"), QByteArray("A\0B\r\n", 5));
+  FieldModel back;  // a later start: another store on the same folder
+  FieldStore(FieldStore::defaultFolder()).loadFields({password, alarm}, back);
+  EXPECT_EQ(back.text("Text19(16)"), withNul);
+  EXPECT_EQ(back.text("Text21(0)"), linesWithNul);
+
+  // Longer than the reader takes: the old file stays, the save is counted failed.
+  const FieldStore saving = store();
+  saving.takeWrites();
+  model.setText("Text19(16)", QString(FieldStore::kMaxLineBytes + 1, u'x'));
+  model.setText("Text21(0)", QString(FieldStore::kMaxWholeBytes, u'y'));
+  EXPECT_FALSE(saving.saveFields({password, alarm}, model));
+  EXPECT_FALSE(saving.writeLine("Combo1.cck", QString(FieldStore::kMaxLineBytes + 1, u'1')));
+  const StoreWrites writes = saving.takeWrites();
+  EXPECT_EQ(writes.failed, 3);
+  EXPECT_EQ(writes.failedFiles, (QStringList{"Text19(16).cck", "Text21(0).cck", "Combo1.cck"}));
+  EXPECT_EQ(bytesOf("Text19(16).cck"), QByteArray("A\0B\r\n", 5));
+  EXPECT_FALSE(QFile::exists(path("Combo1.cck")));
+
+  // At the reader's limits exactly, both are written and read back.
+  model.setText("Text19(16)", QString(FieldStore::kMaxLineBytes, u'x'));
+  model.setText("Text21(0)", QString(FieldStore::kMaxWholeBytes - 2, u'y'));
+  ASSERT_TRUE(store().saveFields({password, alarm}, model));
+  store().loadFields({password, alarm}, back);
+  EXPECT_EQ(back.text("Text19(16)"), model.text("Text19(16)"));
+  EXPECT_EQ(back.text("Text21(0)"), model.text("Text21(0)"));
 }
 
 TEST_F(FieldStoreTest, LetterCaseNamesOneFile) {

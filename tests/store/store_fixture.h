@@ -2,9 +2,18 @@
 
 #include "store/field_store.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +33,15 @@ class StoreTest : public ::testing::Test {
     ASSERT_TRUE(root_.isValid());
     qputenv("RTU_SET_ROOT", QFile::encodeName(root_.path()));
   }
-  void TearDown() override { qunsetenv("RTU_SET_ROOT"); }
+  void TearDown() override {
+    qunsetenv("RTU_SET_ROOT");
+    // By the bytes of each name: QTemporaryDir leaves those that are not UTF-8.
+    removeTree(QFile::encodeName(root_.path()));
+  }
+  static void removeTree(const QByteArray& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(path.toStdString()), ec);
+  }
 
   FieldStore store() const { return FieldStore(FieldStore::defaultFolder()); }
   QString folder() const { return FieldStore::defaultFolder(); }
@@ -40,6 +57,36 @@ class StoreTest : public ::testing::Test {
     QFile f(path(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
+  // A file of a name given as bytes (a name that need not be UTF-8).
+  void putNative(const QByteArray& name, const QByteArray& bytes) const {
+    QDir().mkpath(folder());
+    const QByteArray full = FieldStore::defaultFolder() + '/' + name;
+    const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << full.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+  }
+  // The entries of a folder by their bytes, sorted.
+  static QByteArrayList nativeEntries(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+      while (const dirent* e = ::readdir(dir))
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) names << QByteArray(e->d_name);
+      ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  QByteArrayList nativeEntries() const { return nativeEntries(FieldStore::defaultFolder()); }
+  // A store whose folder cannot be listed, as a folder without read
+  // permission is for a user who is not root (files in it can still be
+  // reached by their names).
+  FieldStore unlistable() const {
+    FieldStore s = store();
+    s.setListFolder([](const QByteArray&) { return std::optional<QByteArrayList>(); });
+    return s;
+  }
+
   QStringList entries() const {
     return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                     QDir::Name);

@@ -84,8 +84,11 @@ TEST_F(UnitIdTest, StartReadsTheFilesAsTheyAre) {
 
   put("Combo1Data.cck", QByteArray("123\r\n\x81\r\n4\0" "5\r\n\xB6\xFE,456\n", 20));
   UnitIdHistory damaged(store());
-  EXPECT_EQ(damaged.loadHistory(), (QStringList{"123", QString::fromUtf8("二"), "456"}))
+  EXPECT_EQ(damaged.loadHistory(), (QStringList{"123", QString("4") + QChar(0) + "5", QString::fromUtf8("二"), "456"}))
       << "lines that do not decode are left out";
+  put("Combo1Data.cck", QByteArray("1\r\n2\0", 6));
+  UnitIdHistory cut(store());
+  EXPECT_EQ(cut.loadHistory(), QStringList{"1"}) << "a NUL in a line no line end closes";
 
   put("Combo1Data.cck", "");
   UnitIdHistory empty(store());
@@ -198,7 +201,7 @@ TEST_F(UnitIdTest, ResetDeletesEveryCckEntryItselfAndNamesWhatStays) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cck")).constData(), 0600), 0);
   UnitIdHistory h(store());
 
-  const StoreRemovals removals = deleteAllStoredFiles(store(), h);
+  const StoreRemovals removals = deleteAllStoredFiles(store(), h, mainWindowFileNames());
   EXPECT_EQ(removals.failedFiles, QStringList());
   EXPECT_EQ(removals.failedFolders, QStringList{"sub.cck"});
   EXPECT_FALSE(removals.folderUnread);
@@ -215,8 +218,8 @@ TEST_F(UnitIdTest, ResetDeletesEveryCckEntryItselfAndNamesWhatStays) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cck")).constData(), 0600), 0);
   put("gone.cck", "x\r\n");
   FieldStore failing = store();
-  failing.setRemoveFile([](const QString& p) { return QFileInfo(p).fileName() == "gone.cck" && QFile::remove(p); });
-  const StoreRemovals kept = deleteAllStoredFiles(failing, h);
+  failing.setRemoveFile([](const QByteArray& p) { return p.endsWith("/gone.cck") && QFile::remove(QFile::decodeName(p)); });
+  const StoreRemovals kept = deleteAllStoredFiles(failing, h, mainWindowFileNames());
   EXPECT_EQ(kept.failedFiles, (QStringList{"b.cck", "link.cck", "pipe.cck"}));
   EXPECT_EQ(kept.failedFolders, QStringList{"sub.cck"});
   EXPECT_FALSE(QFileInfo::exists(path("gone.cck")));
@@ -224,10 +227,10 @@ TEST_F(UnitIdTest, ResetDeletesEveryCckEntryItselfAndNamesWhatStays) {
   EXPECT_EQ(bytesOf("../outside.cck"), "keep\r\n");
 
   ASSERT_TRUE(QDir(path("sub.cck")).removeRecursively());
-  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete());
-  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete()) << "nothing left to delete is no error";
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h, mainWindowFileNames()).complete());
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h, mainWindowFileNames()).complete()) << "nothing left to delete is no error";
   QDir(folder()).removeRecursively();
-  EXPECT_TRUE(deleteAllStoredFiles(store(), h).complete()) << "no folder is no error";
+  EXPECT_TRUE(deleteAllStoredFiles(store(), h, mainWindowFileNames()).complete()) << "no folder is no error";
   EXPECT_FALSE(QFileInfo::exists(folder())) << "the reset creates no folder";
 }
 
@@ -240,7 +243,7 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 
   QStringList softwareIds;
   for (std::uint32_t k : {1u, 2u}) {
-    ASSERT_TRUE(deleteAllStoredFiles(store(), h).complete());
+    ASSERT_TRUE(deleteAllStoredFiles(store(), h, mainWindowFileNames()).complete());
     model.setText("Text19(9)", "1");
     const MainWindowStart s = loadMainWindowStore(store(), h, model, [k] { return k; });
     softwareIds << s.softwareId;
@@ -263,14 +266,14 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 TEST_F(UnitIdTest, ResetsThatCannotDeleteTheHistoryListItsEntriesOnce) {
   put("Combo1Data.cck", "1\r\n2\r\n3\r\n");
   FieldStore kept = store();
-  kept.setRemoveFile([](const QString& p) { return QFileInfo(p).fileName() != "Combo1Data.cck" && QFile::remove(p); });
+  kept.setRemoveFile([](const QByteArray& p) { return !p.endsWith("/Combo1Data.cck") && QFile::remove(QFile::decodeName(p)); });
   UnitIdHistory h(kept);
   FieldModel model;
   loadMainWindowStore(kept, h, model, [] { return 0u; });
   ASSERT_EQ(h.entries(), (QStringList{"1", "2", "3"}));
 
   for (int press = 1; press <= 2; ++press) {
-    EXPECT_EQ(deleteAllStoredFiles(kept, h).failedFiles, QStringList{"Combo1Data.cck"});
+    EXPECT_EQ(deleteAllStoredFiles(kept, h, mainWindowFileNames()).failedFiles, QStringList{"Combo1Data.cck"});
     const MainWindowStart s = loadMainWindowStore(kept, h, model, [] { return 0u; });
     EXPECT_EQ(s.historyAdded, (QStringList{"1", "2", "3"})) << press;
     EXPECT_EQ(h.entries(), (QStringList{"1", "2", "3"})) << press;
@@ -278,7 +281,7 @@ TEST_F(UnitIdTest, ResetsThatCannotDeleteTheHistoryListItsEntriesOnce) {
 
   h.forgetAll();  // fails to delete the file too
   ASSERT_TRUE(h.entries().isEmpty());
-  deleteAllStoredFiles(kept, h);
+  deleteAllStoredFiles(kept, h, mainWindowFileNames());
   loadMainWindowStore(kept, h, model, [] { return 0u; });
   EXPECT_EQ(h.entries(), (QStringList{"1", "2", "3"}));
 }

@@ -5,6 +5,7 @@
 #include "app/kit/page_kit.h"
 #include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
+#include "store/main_window_fields.h"
 #include "store/unit_ids.h"
 
 #include <QAbstractButton>
@@ -461,7 +462,8 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::resetStoredFields() {
-  const StoreRemovals removals = deleteAllStoredFiles(ctx_.store, ctx_.unitIds);
+  const StoreRemovals removals =
+      deleteAllStoredFiles(ctx_.store, ctx_.unitIds, mainWindowFileNames() + ctx_.groups.fileNames());
   load(removals.complete() ? QString() : failedRemovalsText(ctx_.store.folder(), removals));
 }
 

@@ -1,13 +1,16 @@
 #include "app/shell/app_context.h"
 
 #include "app/shell/measurement_window.h"
+#include "store/file_names.h"
 #include "store/main_window_fields.h"
 
 #include <QCoreApplication>
 
 namespace rtu {
 
-AppContext::AppContext(const QString& folder, QObject* parent)
+AppContext::AppContext(const QString& folder, QObject* parent) : AppContext(nativeName(folder), parent) {}
+
+AppContext::AppContext(const QByteArray& folder, QObject* parent)
     : QObject(parent), store(folder),
       main(this),
       unitIds(store),
@@ -52,8 +55,7 @@ QString AppContext::loadStore() {
   const StoreWrites writes = store.takeWrites();
   emit historyChanged();
   if (!start.folderReady) return folderNotMadeText(store.folder());
-  if (writes.failed > 0) return defaultsNotWrittenText(store.folder(), writes);
-  return QString();
+  return loadWarningText(store.folder(), QString(), writes);
 }
 
 void AppContext::rememberUnitId(RememberForm form) {

@@ -34,7 +34,9 @@ using PageBuilder = std::function<void(QWidget* frame, AppContext& ctx)>;
 class AppContext : public QObject {
   Q_OBJECT
  public:
-  explicit AppContext(const QString& folder = FieldStore::defaultFolder(), QObject* parent = nullptr);
+  // The store's folder as the file system gives it, or as text (UTF-8).
+  explicit AppContext(const QByteArray& folder = FieldStore::defaultFolder(), QObject* parent = nullptr);
+  explicit AppContext(const QString& folder, QObject* parent = nullptr);
   ~AppContext() override;
 
   FieldStore store;

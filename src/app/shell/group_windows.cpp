@@ -23,6 +23,7 @@ class PlainDesign : public GroupWindowDesign {
   using GroupWindowDesign::GroupWindowDesign;
 
   void loadModel(int, FieldModel&, AppContext&) override {}
+  QStringList fileNames(int) const override { return {}; }
 
   QWidget* createWindow(int group, FieldModel&, AppContext&) override {
     auto* window = new QWidget(nullptr, Qt::Window);
@@ -60,6 +61,13 @@ void GroupWindowRegistry::setDesign(std::shared_ptr<GroupWindowDesign> design) {
 
 GroupWindowDesign& GroupWindowRegistry::design(GroupFamily family) const { return *designs_.at(family); }
 
+QStringList GroupWindowRegistry::fileNames() const {
+  QStringList names;
+  for (const auto& [family, windowDesign] : designs_)
+    for (int group = kFirstWindowGroup; group <= kLastWindowGroup; ++group) names += windowDesign->fileNames(group);
+  return names;
+}
+
 GroupWindowRegistry::Instance* GroupWindowRegistry::find(GroupFamily family, int group) {
   auto it = instances_.find({family, group});
   if (it == instances_.end() || !it->second.model) return nullptr;
@@ -83,12 +91,10 @@ GroupWindowRegistry::Instance& GroupWindowRegistry::load(GroupFamily family, int
   ctx_.store.takeWrites();
   d.loadModel(group, *model, ctx_);
   const StoreWrites writes = ctx_.store.takeWrites();
-  if (writes.failed > 0) {
-    // As at start-up, the default files that could not be written are told
-    // once the load is done: when what loaded the window (its opener, a
-    // reply) has returned, so that the box's event loop finds no loading
-    // half done.
-    const QString text = windowDefaultsNotWrittenText(ctx_.store.folder(), d.caption(group), writes);
+  if (const QString text = loadWarningText(ctx_.store.folder(), d.caption(group), writes); !text.isEmpty()) {
+    // As at start-up, what the store did not take is told once the load is
+    // done: when what loaded the window (its opener, a reply) has returned,
+    // so that the box's event loop finds no loading half done.
     QMetaObject::invokeMethod(
         this,
         [this, text] {

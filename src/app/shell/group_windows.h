@@ -40,6 +40,10 @@ class GroupWindowDesign {
   // objectName ("Form4"), the caption and the place.
   virtual QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) = 0;
 
+  // Every file the window of `group` stores under (as its load and its
+  // write spell them).
+  virtual QStringList fileNames(int group) const = 0;
+
   virtual QString caption(int group) const { return groupWindowCaption(family_, group); }
   virtual TwipsOffset offset() const { return groupWindowOffset(family_); }
 
@@ -63,6 +67,8 @@ class GroupWindowRegistry : public QObject {
   // Registers a family's design (replacing the plain stand-in window).
   void setDesign(std::shared_ptr<GroupWindowDesign> design);
   GroupWindowDesign& design(GroupFamily family) const;
+  // Every file the 28 windows store under.
+  QStringList fileNames() const;
 
   // The model of a group window, loading the window hidden (load first) when
   // it is not loaded. nullptr for a group outside 2 to 8.

@@ -48,12 +48,46 @@ QString windowDefaultsNotWrittenText(const QString& folder, const QString& windo
                    folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
 }
 
-QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
-  if (removals.failedFiles.isEmpty() && removals.failedFolders.isEmpty())
-    return QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取，其中的文件未能删除，"
-                          "窗口显示的仍是它们原来的值。\n文件夹：%1")
-        .arg(QDir::toNativeSeparators(folder));
+namespace {
+
+// The folder could not be listed: what `who` ("启动时", "窗口“…”") found.
+QString unlistedText(const QString& who, const QString& folder, const StoreWrites& writes) {
+  const QString sentence =
+      QStringLiteral("%1本机保存设置的文件夹不能读取（列不出其中的文件），设置文件只能按名称逐个查找。").arg(who);
+  if (writes.unfound.isEmpty())
+    return QStringLiteral("%1各项设置都已读出。\n文件夹：%2").arg(sentence, QDir::toNativeSeparators(folder));
+  return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有它们原来的文件，"
+                                             "所以没有写入默认值。")
+                                  .arg(writes.unfound.size()),
+                   folder, QStringLiteral("没有找到的文件"), writes.unfound);
+}
+
+}  // namespace
+
+QString folderUnlistedText(const QString& folder, const StoreWrites& writes) {
+  return unlistedText(QStringLiteral("启动时"), folder, writes);
+}
+
+QString windowFolderUnlistedText(const QString& folder, const QString& window, const StoreWrites& writes) {
+  return unlistedText(QStringLiteral("打开窗口“%1”时").arg(window), folder, writes);
+}
+
+QString loadWarningText(const QString& folder, const QString& window, const StoreWrites& writes) {
   QStringList parts;
+  if (writes.folderUnlisted)
+    parts << (window.isEmpty() ? folderUnlistedText(folder, writes) : windowFolderUnlistedText(folder, window, writes));
+  if (writes.failed > 0)
+    parts << (window.isEmpty() ? defaultsNotWrittenText(folder, writes)
+                               : windowDefaultsNotWrittenText(folder, window, writes));
+  return parts.join(QStringLiteral("\n\n"));
+}
+
+QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
+  QStringList parts;
+  if (removals.folderUnread)
+    parts << QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取（列不出其中的文件），只能按本软件所用的文件名逐个删除；"
+                            "文件夹中其他名称的文件未能删除。\n文件夹：%1")
+                 .arg(QDir::toNativeSeparators(folder));
   if (!removals.failedFiles.isEmpty())
     parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除，窗口显示的仍是它们原来的值，"
                                       "下次启动软件时也是如此。")

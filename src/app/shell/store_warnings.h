@@ -32,10 +32,21 @@ QString folderNotMadeText(const QString& folder);
 QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes);
 // The same for a group window's first load (its caption).
 QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes);
+// At start-up, or a group window's first load (its caption): the folder
+// could not be listed, so files were looked up by their own names; those
+// not found (how many, the folder, the first few) show their defaults,
+// which were not written over what may be there.
+QString folderUnlistedText(const QString& folder, const StoreWrites& writes);
+QString windowFolderUnlistedText(const QString& folder, const QString& window, const StoreWrites& writes);
+// Everything a load has to tell of the store, one paragraph a matter; empty
+// when there is nothing. `window` is the group window's caption, empty for
+// the start-up.
+QString loadWarningText(const QString& folder, const QString& window, const StoreWrites& writes);
 
-// After "恢复出厂设置参数": files that could not be deleted and keep their
-// values, then folders of a stored file's name that stay (each: how many,
-// the folder, the first few); or a folder that could not be listed.
+// After "恢复出厂设置参数": a folder that could not be listed (its files
+// were deleted by the program's own names), files that could not be deleted
+// and keep their values, then folders of a stored file's name that stay
+// (each: how many, the folder, the first few).
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

@@ -5,7 +5,9 @@
 // puts it together, against the fake server.
 #include "app/shell/store_warnings.h"
 #include "pages/relay_commands/relay_operations.h"
+#include "pages/alarm/alarm_pages.h"
 #include "protocol/frame.h"
+#include "protocol/gbk.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
 #include "support/program_fixture.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -163,8 +166,8 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   ctx->main.setText("Text19(9)", "2");
   const QString softwareId = ctx->store.readFirstLine("Text19(20).cck").value_or("<none>");
   ASSERT_NE(ctx->main.text("Text19(20)"), softwareId);
-  ctx->store.setRemoveFile([kept](const QString& path) {
-    return !kept.contains(QFileInfo(path).fileName()) && QFile::remove(path);
+  ctx->store.setRemoveFile([kept](const QByteArray& path) {
+    return !kept.contains(QFileInfo(QFile::decodeName(path)).fileName()) && QFile::remove(QFile::decodeName(path));
   });
 
   mainButton("Command32")->click();
@@ -181,7 +184,7 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   EXPECT_EQ(ctx->main.text("Text19(9)"), "60000") << "a file that went gives its default";
   EXPECT_EQ(stored("Text19(9).cck"), "60000");
 
-  ctx->store.setRemoveFile([](const QString& path) { return QFile::remove(path); });
+  ctx->store.setRemoveFile([](const QByteArray& path) { return QFile::remove(QFile::decodeName(path)); });
   messages.clear();
   mainButton("Command32")->click();
   EXPECT_TRUE(messages.empty());
@@ -276,14 +279,71 @@ TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
   for (const auto& f : fields) EXPECT_TRUE(QFileInfo(path(f.fileName)).isFile()) << f.fileName.toStdString();
 }
 
+// A folder that can be entered but not listed (no read permission, for a
+// user who is not root; injected, since root lists any folder).
+std::optional<QByteArrayList> unlisted(const QByteArray&) { return std::nullopt; }
+
+// A group window first loaded from a folder that cannot be listed reads what
+// it finds by name, writes no default, and tells once what it did not find.
+TEST_F(FailedSavesTest, AGroupWindowLoadedFromAnUnlistableFolderWritesNothingAndSaysSoOnce) {
+  const FieldModel blank;
+  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  ASSERT_FALSE(fields.empty());
+  ASSERT_TRUE(makeFile(path(fields[0].fileName), "stored\r\n"));
+  StoreWrites seen;
+  seen.folderUnlisted = true;
+  for (std::size_t i = 1; i < fields.size(); ++i) seen.unfound << fields[i].fileName;
+  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  ctx->store.setListFolder(unlisted);
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(windowFolderUnlistedText(folder(), caption, seen)));
+  EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("23 个") &&
+              messages[0].text.contains(fields[1].fileName))
+      << messages[0].text.toStdString();
+  FieldModel* form5 = ctx->groups.loadedModel(GroupFamily::RelayCommands, 3);
+  ASSERT_NE(form5, nullptr);
+  EXPECT_EQ(form5->text(fields[0].control), "stored");
+  for (std::size_t i = 1; i < fields.size(); ++i)
+    EXPECT_FALSE(QFileInfo::exists(path(fields[i].fileName))) << fields[i].fileName.toStdString();
+}
+
+// "恢复出厂设置参数" in a folder it cannot list: it deletes the program's own
+// files by their names and leaves the rest; its one warning says the folder
+// could not be read, and the start-up that follows what it did not find.
+TEST_F(FailedSavesTest, AResetInAnUnlistableFolderDeletesTheProgramsFilesAndSaysSo) {
+  ASSERT_TRUE(makeFile(path("notes.cck"), "keep\r\n"));
+  ASSERT_TRUE(ctx->groups.model(GroupFamily::AlarmContents, 2));
+  const QString groupFile = alarm::alarmWindowSpec(2).saveFields[0].fileName;
+  ASSERT_TRUE(QFileInfo(path(groupFile)).isFile());
+  ctx->main.setText("Text19(9)", "1");
+  ctx->store.setListFolder(unlisted);
+
+  mainButton("Command32")->click();
+
+  ASSERT_EQ(messages.size(), 1u);
+  StoreRemovals unread;
+  unread.folderUnread = true;
+  EXPECT_TRUE(messages[0].text.startsWith(failedRemovalsText(folder(), unread) + "\n\n")) << messages[0].text.toStdString();
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("启动时本机保存设置的文件夹不能读取"))) << messages[0].text.toStdString();
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"notes.cck"});
+  EXPECT_EQ(ctx->main.text("Text19(9)"), "60000");
+}
+
 // Another start of the program on a root of the test's choosing.
 class StartUpWarningTest : public FailedSavesTest {
  protected:
   // `room`: the bytes a file can take during the start (none: no limit).
-  std::vector<CapturedMessage> startOn(const QString& root, std::optional<rlim_t> room = std::nullopt) {
+  // `list`: how the store lists its folder (none: as the system does);
+  // `shows`: called with the start's main-window values.
+  std::vector<CapturedMessage> startOn(const QString& root, std::optional<rlim_t> room = std::nullopt,
+                                       FieldStore::ListFolder list = {},
+                                       const std::function<void(const FieldModel&)>& shows = {}) {
     std::vector<CapturedMessage> shown;
     qputenv("RTU_SET_ROOT", QFile::encodeName(root));
     AppContext other(FieldStore::defaultFolder());
+    if (list) other.store.setListFolder(std::move(list));
     other.quit = [] {};
     InstalledLink installedLink(other, LinkTimings{600000, 600000});
     installedLink.transactions().setReporter(
@@ -292,6 +352,7 @@ class StartUpWarningTest : public FailedSavesTest {
       std::optional<FullDisk> full;
       if (room) full.emplace(*room);
       MainWindow window(other);
+      if (shows) shows(other.main);
     }
     qputenv("RTU_SET_ROOT", QFile::encodeName(this->root.path()));
     return shown;
@@ -349,6 +410,30 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeMadeOrFilesNotWrittenAreToldOnce) 
   // The same folders, with room: the missing files are written, nothing to tell.
   EXPECT_TRUE(startOn(full).empty());
   EXPECT_TRUE(startOn(small).empty());
+}
+
+// A start on a folder that cannot be listed reads every file by its name,
+// overwrites none with its default, and says so once.
+TEST_F(StartUpWarningTest, AnUnlistableFolderLosesNoFieldAndIsToldOnce) {
+  QTemporaryDir roots;
+  ASSERT_TRUE(roots.isValid());
+  ASSERT_TRUE(startOn(roots.path()).empty());
+  const QString stored = QDir(roots.path()).filePath("RTU SET");
+  const QByteArray k1 = QByteArray::fromStdString(toGb18030(QStringLiteral("非默认的打开指令"))) + "\r\n";
+  ASSERT_TRUE(makeFile(QDir(stored).filePath("k1.cck"), k1));
+  ASSERT_TRUE(QFile::remove(QDir(stored).filePath("Text19(9).cck")));
+
+  QString shownK1;
+  const std::vector<CapturedMessage> shown =
+      startOn(roots.path(), std::nullopt, unlisted, [&shownK1](const FieldModel& m) { shownK1 = m.text("Text5(0)"); });
+  StoreWrites seen;
+  seen.folderUnlisted = true;
+  seen.unfound << "Text19(9).cck";
+  EXPECT_EQ(shown, std::vector<CapturedMessage>{warning(folderUnlistedText(stored, seen))});
+  EXPECT_EQ(shownK1, QStringLiteral("非默认的打开指令"));
+  EXPECT_EQ(contentOf(QDir(stored).filePath("k1.cck")), k1);
+  EXPECT_FALSE(QFileInfo::exists(QDir(stored).filePath("Text19(9).cck")));
+  EXPECT_EQ(QDir(stored).entryList(QDir::Files).size(), 307);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "protocol/frame.h"
 #include "unit_test_support.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -309,6 +311,27 @@ TEST(NetworkSettingsReply, AWrittenPageReadsBackWhole) {
   for (const FieldSpec& field : mainPageFields(MainPage::NetworkSettings))
     EXPECT_EQ(m.text(field.control), sent.text(field.control)) << field.control.toStdString();
   EXPECT_EQ(m.text(n::kProtocol), "TCP协议");
+}
+
+// A GSM password read from a unit holding 41 00 42 is saved by the page's
+// write and, after a restart, sent again as 41 00 42.
+TEST(NetworkSettingsReply, AZeroByteReadFromTheUnitGoesOutAgainAfterARestart) {
+  FieldModel unit;
+  samplePage(unit);
+  unit.setText(n::kGsmPassword, QString("A") + QChar(0) + "B");
+  FieldModel m;
+  firstStart(m);
+  applyNetworkSettingsReply(replyFromFrame(bytesOf(buildNetworkSettingsFrame("123", unit)), kNetworkSettingsReplyKind), m);
+  ASSERT_EQ(m.text(n::kGsmPassword), unit.text(n::kGsmPassword));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(FieldStore(dir.path()).savePage(mainWindowFields(), pageId(MainPage::NetworkSettings), m));
+  FieldModel restarted;
+  FieldStore(dir.path()).loadFields(mainPageFields(MainPage::NetworkSettings), restarted);
+  const BuiltFrame again = buildNetworkSettingsFrame("123", restarted);
+  ASSERT_TRUE(again.ok()) << again.errorText().toStdString();
+  EXPECT_EQ(hexText(body(again.bytes(), 174, 4)), "41 00 42 FF");
 }
 
 // A page read and written back unchanged is never refused, whatever the

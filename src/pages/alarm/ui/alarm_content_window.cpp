@@ -112,6 +112,11 @@ void AlarmContentDesign::loadModel(int group, FieldModel& model, AppContext& ctx
   ctx.store.loadFields(alarmWindowSpec(group).loadFields, model);
 }
 
+QStringList AlarmContentDesign::fileNames(int group) const {
+  const AlarmWindowSpec& windowSpec = alarmWindowSpec(group);
+  return rtu::fileNames({&windowSpec.loadFields, &windowSpec.saveFields});
+}
+
 QWidget* AlarmContentDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
   return new AlarmContentWindow(group, model, ctx);
 }

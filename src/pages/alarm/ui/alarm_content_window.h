@@ -45,6 +45,7 @@ class AlarmContentDesign : public GroupWindowDesign {
   AlarmContentDesign() : GroupWindowDesign(GroupFamily::AlarmContents) {}
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
+  QStringList fileNames(int group) const override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
 };
 

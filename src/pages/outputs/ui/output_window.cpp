@@ -65,6 +65,11 @@ void RelayOutputWindowDesign::loadModel(int group, FieldModel& model, AppContext
   }
 }
 
+QStringList RelayOutputWindowDesign::fileNames(int group) const {
+  const RelayOutputWindowSpec* windowSpec = relayOutputWindowSpec(group);
+  return windowSpec ? rtu::fileNames({&windowSpec->fields}) : QStringList();
+}
+
 QWidget* RelayOutputWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
   // The registry asks for groups 2..8 only.
   return new RelayOutputWindow(group, model, ctx);

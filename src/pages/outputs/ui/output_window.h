@@ -43,6 +43,7 @@ class RelayOutputWindowDesign : public GroupWindowDesign {
   RelayOutputWindowDesign() : GroupWindowDesign(GroupFamily::RelayOutputs) {}
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
+  QStringList fileNames(int group) const override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
 };
 

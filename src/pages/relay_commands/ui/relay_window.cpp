@@ -130,6 +130,11 @@ void RelayCommandWindowDesign::loadModel(int group, FieldModel& model, AppContex
   if (const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(group)) ctx.store.loadFields(windowSpec->fields, model);
 }
 
+QStringList RelayCommandWindowDesign::fileNames(int group) const {
+  const RelayCommandWindowSpec* windowSpec = relayCommandWindowSpec(group);
+  return windowSpec ? rtu::fileNames({&windowSpec->fields}) : QStringList();
+}
+
 QWidget* RelayCommandWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
   // The registry asks for groups 2..8 only.
   return new RelayCommandWindow(group, model, ctx);

@@ -47,6 +47,7 @@ class RelayCommandWindowDesign : public GroupWindowDesign {
   RelayCommandWindowDesign() : GroupWindowDesign(GroupFamily::RelayCommands) {}
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
+  QStringList fileNames(int group) const override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
 };
 

@@ -72,6 +72,11 @@ void RelayTimerWindowDesign::loadModel(int group, FieldModel& model, AppContext&
   if (const RelayTimerWindowSpec* windowSpec = relayTimerWindowSpec(group)) ctx.store.loadFields(windowSpec->fields, model);
 }
 
+QStringList RelayTimerWindowDesign::fileNames(int group) const {
+  const RelayTimerWindowSpec* windowSpec = relayTimerWindowSpec(group);
+  return windowSpec ? rtu::fileNames({&windowSpec->fields}) : QStringList();
+}
+
 QWidget* RelayTimerWindowDesign::createWindow(int group, FieldModel& model, AppContext& ctx) {
   // The registry asks for groups 2..8 only.
   return new RelayTimerWindow(group, model, ctx);

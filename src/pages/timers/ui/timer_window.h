@@ -37,6 +37,7 @@ class RelayTimerWindowDesign : public GroupWindowDesign {
   RelayTimerWindowDesign() : GroupWindowDesign(GroupFamily::RelayTimers) {}
 
   void loadModel(int group, FieldModel& model, AppContext& ctx) override;
+  QStringList fileNames(int group) const override;
   QWidget* createWindow(int group, FieldModel& model, AppContext& ctx) override;
 };
 
