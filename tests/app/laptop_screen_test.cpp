@@ -265,12 +265,12 @@ void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
   }
 }
 
-// A page on a small screen, shown in `window`: the page's own buttons stand
-// in view, never in content that scrolls (so no scrolling, up, down or
-// sideways, is needed to reach them), in the window and on the screen; the
-// other buttons are reached by scrolling the content; every scroll bar shows
-// in view, no two buttons touch and no caption is cut.
-void expectPageUsableOnASmallScreen(QWidget* page, QWidget* window, const QRect& screenArea) {
+// A page shown in `window` at a size the window allows: the page's own
+// buttons stand in view, never in content that scrolls (so no scrolling, up,
+// down or sideways, is needed to reach them), in the window and on the
+// screen; every scroll bar shows in view, no two buttons touch and no
+// caption is cut.
+void expectPageLaidOutWhole(QWidget* page, QWidget* window, const QRect& screenArea) {
   expectPageWhollyShown(page);
   expectScrollBarsInView(page);
   expectButtonsApart(page);
@@ -290,6 +290,12 @@ void expectPageUsableOnASmallScreen(QWidget* page, QWidget* window, const QRect&
   if (page->objectName() != QLatin1String("Frame18")) {
     EXPECT_GE(own, 2) << "the page's own buttons are missing";
   }
+}
+
+// A page on a small screen, shown in `window`: laid out whole, and the
+// buttons that are not its own reached by scrolling the content.
+void expectPageUsableOnASmallScreen(QWidget* page, QWidget* window, const QRect& screenArea) {
+  expectPageLaidOutWhole(page, window, screenArea);
   expectEveryButtonReachable(page, screenArea);
 }
 
@@ -559,6 +565,35 @@ TEST_F(On1024x768, EveryPageKeepsItsOwnButtonsInViewAndScrollsItsContent) {
   QApplication::processEvents();
   EXPECT_TRUE(available().contains(form->frameGeometry()));
   forEveryPage([this](QWidget* page) { expectPageUsableOnASmallScreen(page, form.get(), available()); });
+}
+
+// The main window made as small as it lets itself be made, and made as
+// narrow or as low as it allows at the size it starts at: every page keeps
+// its own buttons in view and apart, and every caption whole; a note that
+// wraps (the timer page's) has all its lines. Where a page is smaller than
+// its content, the content scrolls: a control wider than the view is no
+// longer seen whole.
+TEST_F(On1024x768, AtEverySizeTheWindowAllowsEveryPageKeepsItsOwnButtonsApartAndNoTextCut) {
+  const QSize start = showOn(available().size());
+  const struct {
+    const char* name;
+    QSize size;
+  } sizes[] = {
+      {"as small as it allows", {1, 1}},
+      {"700x500", {700, 500}},
+      {"as narrow as it allows", {1, start.height()}},
+      {"as low as it allows", {start.width(), 1}},
+  };
+  for (const auto& [name, size] : sizes) {
+    SCOPED_TRACE(name);
+    forEveryPage([&](QWidget* page) {
+      form->resize(size);
+      QApplication::processEvents();
+      ASSERT_EQ(form->size(), size.expandedTo(form->minimumSize()));
+      EXPECT_TRUE(available().contains(form->frameGeometry())) << "the window reaches past the screen";
+      expectPageLaidOutWhole(page, form.get(), available());
+    });
+  }
 }
 
 TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {

@@ -34,6 +34,12 @@ QScrollArea* makeContentScroll(QWidget* parent, QWidget* content, Sideways sidew
 // Adds to `layout`, taking its room to spare, a content scroll for a page's
 // content and returns the layout its content is laid out by: top to bottom,
 // without margins, `spacing` apart.
+//
+// Beside and under its content a page keeps only what is as high at any
+// width: its buttons, a one-line status line. The main window keeps the room
+// for that part as its minimum size, which layouts reckon without the height
+// a text that wraps needs at the width it gets; a note or caption that wraps
+// stands in the content, where the scroll area gives it that height.
 QVBoxLayout* addPageContent(QBoxLayout* layout, QWidget* page, int spacing);
 
 // Lays a window out from edge to edge: `content` in a content scroll that

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rtu::timers {
@@ -64,18 +63,19 @@ QFrame* makeReportNumberBox(QWidget* parent, FieldModel& model) {
 
 void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock) {
   FieldModel& model = ctx.main;
-  auto* outer = new QVBoxLayout(frame);
+  auto* outer = new QHBoxLayout(frame);
   outer->setContentsMargins(12, 8, 12, 10);
-  outer->setSpacing(8);
+  outer->setSpacing(14);
 
-  auto* body = new QHBoxLayout;
-  body->setSpacing(14);
-
-  // The sixteen lists in frame order, then the measuring times. They scroll
-  // where the page is too small for them; the openers beside them and the
-  // buttons under them stay in view.
-  auto* listsContent = new QWidget(frame);
-  auto* lists = new QGridLayout(listsContent);
+  // The sixteen lists in frame order, then the measuring times; at the
+  // bottom the report number in its rectangle beside the note on the time
+  // format, which wraps in the width the rectangle leaves it. All of it
+  // scrolls where the page is too small for it; the openers and the buttons
+  // beside it stay in view.
+  QVBoxLayout* content = addPageContent(outer, frame, 8);
+  // The lists share the height the report number and the note leave them.
+  auto* listsBlock = new QWidget(frame);
+  auto* lists = new QGridLayout(listsBlock);
   lists->setContentsMargins(0, 0, 0, 0);
   lists->setHorizontalSpacing(8);
   lists->setVerticalSpacing(5);
@@ -91,24 +91,27 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
                    kListsPerGroup + 1, 0);
   lists->addWidget(measuring, kListsPerGroup + 1, 1);
   lists->setColumnStretch(1, 1);
-  body->addWidget(makeContentScroll(frame, listsContent, Sideways::Widens), 1);
+  content->addWidget(listsBlock, 1);
 
-  // The openers of Form11 .. Form17; the main window connects them to the
-  // group-window registry.
+  auto* notes = new QHBoxLayout;
+  notes->setSpacing(14);
+  notes->addWidget(makeReportNumberBox(frame, model), 0, Qt::AlignTop);
+  notes->addWidget(makeTimeNote(frame, main_page::kTimeNoteLabel, main_page::kTimeNote), 1, Qt::AlignTop);
+  content->addLayout(notes);
+
+  // Beside it, at the right edge: the openers of Form11 .. Form17 at the
+  // top (the main window connects them to the group-window registry), the
+  // page's buttons at the bottom.
+  auto* side = new QVBoxLayout;
   QVBoxLayout* openers = makeGroupOpeners(frame, GroupFamily::RelayTimers, 12);
   openers->insertSpacing(0, twipsToPixelsY(480, frame));
-  for (int i = 0; i < openers->count(); ++i)
-    if (QWidget* opener = openers->itemAt(i)->widget()) opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
-  body->addLayout(openers);
-  outer->addLayout(body, 1);
-
-  // Under them: the report number in its rectangle, the note on the time
-  // format, which wraps in the width the others leave it, and the buttons.
-  auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(14);
-  bottom->addWidget(makeReportNumberBox(frame, model), 0, Qt::AlignTop);
-  QLabel* note = makeTimeNote(frame, main_page::kTimeNoteLabel, main_page::kTimeNote);
-  bottom->addWidget(note, 1, Qt::AlignTop);
+  for (int i = 0; i < openers->count(); ++i) {
+    if (QWidget* opener = openers->itemAt(i)->widget()) {
+      opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
+      openers->setAlignment(opener, Qt::AlignRight);
+    }
+  }
+  side->addLayout(openers, 1);
 
   auto* buttons = new QGridLayout;
   buttons->setHorizontalSpacing(8);
@@ -124,12 +127,8 @@ void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock
   navigation->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
   navigation->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
   buttons->addLayout(navigation, 1, 0, 1, 2, Qt::AlignRight);
-  auto* buttonColumn = new QVBoxLayout;
-  buttonColumn->addSpacing(twipsToPixelsY(300, frame));
-  buttonColumn->addLayout(buttons);
-  buttonColumn->addStretch(1);
-  bottom->addLayout(buttonColumn);
-  outer->addLayout(bottom);
+  side->addLayout(buttons);
+  outer->addLayout(side);
 
   QObject::connect(write, &QPushButton::clicked, frame, [&ctx, write] { writeTimerPage(ctx, 1, ctx.main, write); });
   QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] { readTimerPage(ctx, 1, read); });
