@@ -134,11 +134,11 @@ std::optional<QString> wholeAt(const QByteArray& path) {
   return bytes ? wholeOf(*bytes) : std::nullopt;
 }
 
-// Whether the reader gives back what a file of these bytes holds: a
-// multi-line box's file whole, any other file's first line.
-bool readsBack(const QByteArray& bytes, FieldKind kind) {
-  if (kind == FieldKind::MultiText) return wholeOf(bytes.left(FieldStore::kMaxWholeBytes + 1)).has_value();
-  return firstLineOf(bytes.left(FieldStore::kMaxLineBytes + 1)).has_value();
+// What the reader gives back of a file of these bytes: a multi-line box's
+// file whole, any other file's first line; nullopt when it gives nothing.
+std::optional<QString> readBack(const QByteArray& bytes, FieldKind kind) {
+  if (kind == FieldKind::MultiText) return wholeOf(bytes.left(FieldStore::kMaxWholeBytes + 1));
+  return firstLineOf(bytes.left(FieldStore::kMaxLineBytes + 1));
 }
 
 // The names of every entry of the folder but "." and "..", in no particular
@@ -284,16 +284,11 @@ std::optional<QByteArrayList> FieldStore::entries() const {
 }
 
 FieldStore::Lookup FieldStore::lookup(const QString& fileName) const {
+  if (fileName.isEmpty()) return {Presence::Absent, {}};
+  // The exact spelling first, without listing the folder.
   const QByteArray name = nativeName(fileName);
-  if (name.isEmpty()) return {Presence::Absent, {}};
   if (entryExists(pathOf(name))) return {Presence::Present, name};
-  const std::optional<QByteArrayList> listed = entries();
-  if (!listed) return {Presence::Unknown, {}};
-  std::optional<QByteArray> first;
-  for (const QByteArray& entry : *listed)
-    if (sameName(entry, name) && (!first || entry < *first)) first = entry;
-  if (!first) return {Presence::Absent, {}};
-  return {Presence::Present, *first};
+  return Names(*this).find(fileName);
 }
 
 std::optional<QByteArray> FieldStore::existingName(const QString& fileName) const {
@@ -372,16 +367,18 @@ bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) c
 
 bool FieldStore::writeLine(const QString& fileName, const QString& line) const {
   if (fileName.isEmpty()) return false;
-  return writeFieldFile(existingName(fileName).value_or(nativeName(fileName)), FieldKind::Text, line);
+  return writeFieldFile(existingName(fileName).value_or(nativeName(fileName)), FieldKind::Text, line).has_value();
 }
 
-bool FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const {
+std::optional<QString> FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const {
   const QByteArray bytes = encodeLines({line});
-  if (!readsBack(bytes, kind)) {
+  std::optional<QString> back = readBack(bytes, kind);
+  if (!back) {
     countFailed(name);
-    return false;
+    return std::nullopt;
   }
-  return writeAt(name, bytes);
+  if (!writeAt(name, bytes)) return std::nullopt;
+  return back;
 }
 
 void FieldStore::countFailed(const QByteArray& name) const {
@@ -503,11 +500,10 @@ void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& nam
       break;
     case Presence::Absent:
       // Not read back: the value is the default's, as its file gives it.
-      if (const QByteArray name = nativeName(field.fileName); writeFieldFile(name, field.kind, defaultLine(field))) {
+      if (const QByteArray name = nativeName(field.fileName);
+          const auto line = writeFieldFile(name, field.kind, defaultLine(field))) {
         names.add(name);
-        QString line = defaultLine(field);
-        if (field.kind != FieldKind::MultiText && line.contains(u'\r')) line.truncate(line.indexOf(u'\r'));
-        value = valueFromLine(field.kind, line);
+        value = valueFromLine(field.kind, *line);
       }
       break;
     case Presence::Unknown:

@@ -194,7 +194,9 @@ class FieldStore {
   std::optional<QString> readValue(const FieldSpec& field, const QByteArray& name) const;
   void loadField(const FieldSpec& field, FieldModel& model, Names& names) const;
   bool saveField(const FieldSpec& field, const FieldModel& model, Names& names) const;
-  bool writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const;
+  // Writes a field's line; what the reader gives back of it, nullopt when
+  // it gives nothing (then nothing is written) or the write failed.
+  std::optional<QString> writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const;
   bool writeAt(const QByteArray& name, const QByteArray& bytes) const;
   void countFailed(const QByteArray& name) const;
   bool replaceEntry(const QByteArray& name, const QByteArray& bytes) const;

@@ -188,9 +188,7 @@ FieldTable mainPageFields(MainPage page) {
 }
 
 QStringList mainWindowFileNames() {
-  QStringList names{kUnitIdHistoryFile, kUnitIdFile, SoftwareId::kFileName};
-  for (const FieldSpec& f : mainWindowFields()) names << f.fileName;
-  return names;
+  return QStringList{kUnitIdHistoryFile, kUnitIdFile, SoftwareId::kFileName} + fileNames({&mainWindowFields()});
 }
 
 }  // namespace rtu

@@ -15,9 +15,8 @@
 namespace rtu {
 namespace {
 
+using testing::gbk;
 using testing::StoreTest;
-
-QByteArray gbk(const char* utf8) { return QByteArray::fromStdString(toGb18030(QString::fromUtf8(utf8))); }
 
 class FieldStoreTest : public StoreTest {};
 

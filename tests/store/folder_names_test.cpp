@@ -22,9 +22,8 @@
 namespace rtu {
 namespace {
 
+using testing::gbk;
 using testing::StoreTest;
-
-QByteArray gb18030(const char* utf8) { return QByteArray::fromStdString(toGb18030(QString::fromUtf8(utf8))); }
 
 TEST(FileNames, MessagesShowEachUndecodableByteAsHex) {
   const std::pair<QByteArray, QString> cases[] = {
@@ -105,7 +104,7 @@ TEST_F(FolderNamesTest, AnUnlistableFolderIsReadByNameAndNothingIsWrittenOverIt)
   fill();
   const QString k1 = controlOf("k1.cck");
   ASSERT_FALSE(k1.isEmpty());
-  put("k1.cck", gb18030("非默认的打开指令") + "\r\n");
+  put("k1.cck", gbk("非默认的打开指令") + "\r\n");
   put("Combo1Data.cck", "123\r\n456\r\n");
   put("Combo1.cck", "456\r\n");
   ASSERT_TRUE(QFile::remove(path("Text19(9).cck")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/gbk.h"
 #include "store/field_store.h"
 
 #include <QByteArrayList>
@@ -25,6 +26,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toPercentEncoding(" ").toStdString() << '"'; }
 
 namespace rtu::testing {
+
+// A text as the store's files hold it (GB18030).
+inline QByteArray gbk(const char* utf8) { return QByteArray::fromStdString(toGb18030(QString::fromUtf8(utf8))); }
 
 // A fresh RTU_SET_ROOT for every test; the store's folder is not created.
 class StoreTest : public ::testing::Test {
