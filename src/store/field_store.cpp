@@ -85,27 +85,9 @@ class FileDescriptor {
   int fd_;
 };
 
-// At most `maxBytes` of a regular file (through a link); nullopt for anything
-// else: never a folder, a pipe or a device. Memory is taken for what the
-// file holds, never for the limit.
-std::optional<QByteArray> readPrefix(const QByteArray& path, qint64 maxBytes) {
-  struct stat st;
-  if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // Non-blocking, should the entry have become a pipe meanwhile.
-  FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  QByteArray bytes(static_cast<qsizetype>(std::clamp<qint64>(st.st_size, 0, maxBytes)), Qt::Uninitialized);
-  qsizetype got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(file.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;  // shorter than it was a moment ago
-    got += n;
-  }
-  bytes.truncate(got);
-  return bytes;
-}
+// Errors of a look at a path that say its entry leads to no file: none of
+// that name, a part of the path that is no folder, a loop of links.
+bool leadsNowhere(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 // The first line of a file from its first kMaxLineBytes + 1 bytes.
 std::optional<QString> firstLineOf(const QByteArray& bytes) {
@@ -122,16 +104,6 @@ std::optional<QString> wholeOf(QByteArray bytes) {
   const bool ended = bytes.endsWith(kCrLf);
   if (ended) bytes.chop(2);
   return decodeLine(bytes, ended);
-}
-
-std::optional<QString> firstLineAt(const QByteArray& path) {
-  const auto bytes = readPrefix(path, FieldStore::kMaxLineBytes + 1);
-  return bytes ? firstLineOf(*bytes) : std::nullopt;
-}
-
-std::optional<QString> wholeAt(const QByteArray& path) {
-  const auto bytes = readPrefix(path, FieldStore::kMaxWholeBytes + 1);
-  return bytes ? wholeOf(*bytes) : std::nullopt;
 }
 
 // What the reader gives back of a file of these bytes: a multi-line box's
@@ -217,8 +189,7 @@ class FieldStore::Names {
   }
   Lookup find(const QString& fileName) const {
     const QByteArray name = nativeName(fileName);
-    if (!listed_)
-      return {entryExists(store_.pathOf(name)) ? Presence::Present : Presence::Unknown, name};
+    if (!listed_) return {store_.lookAt(name), name};
     if (exact_.contains(name)) return {Presence::Present, name};
     auto it = byFolded_.constFind(foldedName(name));
     if (it == byFolded_.constEnd()) return {Presence::Absent, {}};
@@ -246,15 +217,55 @@ bool FieldStore::sameName(const QString& a, const QString& b) { return sameName(
 FieldStore::FieldStore(const QByteArray& folder)
     : folder_(folder),
       writes_(std::make_shared<StoreWrites>()),
-      // remove(): unlink(), or rmdir() for a folder; neither follows a link.
-      removeFile_(std::make_shared<RemoveFile>([](const QByteArray& path) { return std::remove(path.constData()) == 0; })),
-      listFolder_(std::make_shared<ListFolder>(listFolder)) {}
+      calls_(std::make_shared<Calls>(Calls{
+          removePath,
+          listFolder,
+          statPath,
+          readPath,
+      })) {}
 
 FieldStore::FieldStore(const QString& folder) : FieldStore(nativeName(folder)) {}
 
-void FieldStore::setRemoveFile(RemoveFile removeFile) { *removeFile_ = std::move(removeFile); }
+void FieldStore::setRemoveFile(RemoveFile removeFile) { calls_->remove = std::move(removeFile); }
 
-void FieldStore::setListFolder(ListFolder listFolder) { *listFolder_ = std::move(listFolder); }
+void FieldStore::setListFolder(ListFolder listFolder) { calls_->list = std::move(listFolder); }
+
+void FieldStore::setStatEntry(StatEntry statEntry) { calls_->stat = std::move(statEntry); }
+
+void FieldStore::setReadFile(ReadFile readFile) { calls_->read = std::move(readFile); }
+
+// remove(): unlink(), or rmdir() for a folder; neither follows a link.
+int FieldStore::removePath(const QByteArray& path) { return std::remove(path.constData()) == 0 ? 0 : errno; }
+
+int FieldStore::statPath(const QByteArray& path, mode_t* mode) {
+  struct stat st;
+  if (::lstat(path.constData(), &st) != 0) return errno;
+  if (mode) *mode = st.st_mode;
+  return 0;
+}
+
+// Non-blocking, should the entry have become a pipe since it was looked at.
+FieldStore::FileRead FieldStore::readPath(const QByteArray& path, qint64 maxBytes) {
+  const auto refused = [](int error) { return FileRead{std::nullopt, leadsNowhere(error) ? 0 : error}; };
+  struct stat st;
+  if (::stat(path.constData(), &st) != 0) return refused(errno);
+  if (!S_ISREG(st.st_mode)) return {};
+  FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0) return refused(errno);
+  if (::fstat(file.get(), &st) != 0) return {std::nullopt, errno};
+  if (!S_ISREG(st.st_mode)) return {};
+  QByteArray bytes(static_cast<qsizetype>(std::clamp<qint64>(st.st_size, 0, maxBytes)), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(file.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {std::nullopt, errno};
+    if (n == 0) break;  // shorter than it was a moment ago
+    got += n;
+  }
+  bytes.truncate(got);
+  return {std::move(bytes), 0};
+}
 
 StoreWrites FieldStore::takeWrites() const { return std::exchange(*writes_, StoreWrites()); }
 
@@ -278,16 +289,26 @@ bool FieldStore::ensureFolder() const {
 QByteArray FieldStore::pathOf(const QByteArray& name) const { return joinedPath(folder_, name); }
 
 std::optional<QByteArrayList> FieldStore::entries() const {
-  std::optional<QByteArrayList> names = *listFolder_ ? (*listFolder_)(folder_) : std::nullopt;
+  std::optional<QByteArrayList> names = calls_->list ? calls_->list(folder_) : std::nullopt;
   if (!names) writes_->folderUnlisted = true;
   return names;
+}
+
+FieldStore::Presence FieldStore::lookAt(const QByteArray& name) const {
+  const int error = calls_->stat(pathOf(name), nullptr);
+  if (error == 0) return Presence::Present;
+  if (error == ENOENT || error == ENOTDIR) return Presence::Unknown;
+  // A look at an entry asks nothing of the entry itself: a refusal is the
+  // folder's, which cannot be searched.
+  if (error == EACCES) writes_->folderUnsearchable = true;
+  return Presence::Unreachable;
 }
 
 FieldStore::Lookup FieldStore::lookup(const QString& fileName) const {
   if (fileName.isEmpty()) return {Presence::Absent, {}};
   // The exact spelling first, without listing the folder.
   const QByteArray name = nativeName(fileName);
-  if (entryExists(pathOf(name))) return {Presence::Present, name};
+  if (calls_->stat(pathOf(name), nullptr) == 0) return {Presence::Present, name};
   return Names(*this).find(fileName);
 }
 
@@ -300,7 +321,12 @@ std::optional<QByteArray> FieldStore::existingName(const QString& fileName) cons
 FieldStore::Presence FieldStore::presence(const QString& fileName) const {
   const Presence p = lookup(fileName).presence;
   if (p == Presence::Unknown) writes_->unfound << fileName;
+  if (p == Presence::Unreachable) countUnreadable(fileName);
   return p;
+}
+
+void FieldStore::countUnreadable(const QString& fileName) const {
+  if (!writes_->unreadable.contains(fileName)) writes_->unreadable << fileName;
 }
 
 bool FieldStore::exists(const QString& fileName) const { return existingName(fileName).has_value(); }
@@ -319,41 +345,76 @@ int FieldStore::removeTemporaryFiles() const {
   for (const QByteArray& name : *listed) {
     if (!isTemporaryName(name)) continue;
     const QByteArray path = pathOf(name);
-    struct stat st;
-    // lstat: a link of that name is an entry of its own, never followed.
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (*removeFile_)(path)) ++removed;
+    mode_t mode = 0;
+    // Not followed: a link of that name is an entry of its own.
+    if (calls_->stat(path, &mode) == 0 && S_ISREG(mode) && calls_->remove(path) == 0) ++removed;
   }
   return removed;
 }
 
-bool FieldStore::remove(const QString& fileName) const {
-  const auto name = existingName(fileName);
-  if (!name) return false;
-  const QByteArray path = pathOf(*name);
-  struct stat st;
-  if (::lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return (*removeFile_)(path);
+FieldStore::Removal FieldStore::remove(const QString& fileName) const {
+  const Lookup found = lookup(fileName);
+  switch (found.presence) {
+    case Presence::Present:
+      break;
+    case Presence::Absent:
+      return Removal::NoEntry;
+    case Presence::Unknown:
+    case Presence::Unreachable:
+      // Not to be found under another spelling: its own is tried.
+      return removeEntry(nativeName(fileName));
+  }
+  mode_t mode = 0;
+  const int error = calls_->stat(pathOf(found.name), &mode);
+  if (error == ENOENT) return Removal::NoEntry;
+  if (error == 0 && S_ISDIR(mode)) return Removal::FolderStays;
+  return removeEntry(found.name);
 }
 
-bool FieldStore::removeEntry(const QByteArray& name) const {
-  if (name.isEmpty() || name.contains('/') || name.contains('\0') || name == "." || name == "..") return false;
-  return (*removeFile_)(pathOf(name));
+FieldStore::Removal FieldStore::removeEntry(const QByteArray& name) const {
+  if (name.isEmpty() || name.contains('/') || name.contains('\0') || name == "." || name == "..")
+    return Removal::NoEntry;
+  const QByteArray path = pathOf(name);
+  const int error = calls_->remove(path);
+  if (error == 0) return Removal::Removed;
+  if (error == ENOENT) return Removal::NoEntry;
+  mode_t mode = 0;
+  return calls_->stat(path, &mode) == 0 && S_ISDIR(mode) ? Removal::FolderStays : Removal::Stays;
 }
 
-std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes) const {
-  const auto name = existingName(fileName);
-  if (!name) return std::nullopt;
-  return readPrefix(pathOf(*name), maxBytes);
+bool FieldStore::readable(const QByteArray& name) const { return calls_->read(pathOf(name), 0).error == 0; }
+
+std::optional<QByteArray> FieldStore::readFound(const Lookup& found, const QString& fileName, qint64 maxBytes,
+                                                bool* failed) const {
+  const auto refused = [&] {
+    countUnreadable(fileName);
+    if (failed) *failed = true;
+    return std::nullopt;
+  };
+  if (found.presence == Presence::Unreachable) return refused();
+  if (found.presence != Presence::Present) return std::nullopt;
+  FileRead read = calls_->read(pathOf(found.name), maxBytes);
+  if (read.error != 0) return refused();
+  return std::move(read.bytes);
 }
 
-std::optional<QString> FieldStore::readFirstLine(const QString& fileName) const {
-  const auto name = existingName(fileName);
-  return name ? firstLineAt(pathOf(*name)) : std::nullopt;
+std::optional<QString> FieldStore::readLineAt(const Lookup& found, const QString& fileName, bool whole,
+                                              bool* failed) const {
+  const auto bytes = readFound(found, fileName, whole ? kMaxWholeBytes + 1 : kMaxLineBytes + 1, failed);
+  if (!bytes) return std::nullopt;
+  return whole ? wholeOf(*bytes) : firstLineOf(*bytes);
 }
 
-std::optional<QString> FieldStore::readWhole(const QString& fileName) const {
-  const auto name = existingName(fileName);
-  return name ? wholeAt(pathOf(*name)) : std::nullopt;
+std::optional<QByteArray> FieldStore::readBytes(const QString& fileName, qint64 maxBytes, bool* failed) const {
+  return readFound(lookup(fileName), fileName, maxBytes, failed);
+}
+
+std::optional<QString> FieldStore::readFirstLine(const QString& fileName, bool* failed) const {
+  return readLineAt(lookup(fileName), fileName, false, failed);
+}
+
+std::optional<QString> FieldStore::readWhole(const QString& fileName, bool* failed) const {
+  return readLineAt(lookup(fileName), fileName, true, failed);
 }
 
 bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) const {
@@ -362,7 +423,17 @@ bool FieldStore::writeBytes(const QString& fileName, const QByteArray& bytes) co
 }
 
 bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) const {
-  return writeBytes(fileName, encodeLines(lines));
+  if (fileName.isEmpty()) return false;
+  const QByteArray name = existingName(fileName).value_or(nativeName(fileName));
+  // Each line as the reader splits the file: no line break within it, and
+  // every character back as it went.
+  for (const QString& line : lines) {
+    if (line.contains(u'\r') || line.contains(u'\n') || fromGb18030(toGb18030(line)) != line) {
+      countUnkept(name);
+      return false;
+    }
+  }
+  return writeAt(name, encodeLines(lines));
 }
 
 bool FieldStore::writeLine(const QString& fileName, const QString& line) const {
@@ -372,13 +443,21 @@ bool FieldStore::writeLine(const QString& fileName, const QString& line) const {
 
 std::optional<QString> FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const {
   const QByteArray bytes = encodeLines({line});
-  std::optional<QString> back = readBack(bytes, kind);
-  if (!back) {
-    countFailed(name);
+  // Compared as the field's load takes the line (a check box's blanks
+  // trimmed, an option's word), which its own design may change.
+  const std::optional<QString> back = readBack(bytes, kind);
+  const std::optional<QString> value = valueFromLine(kind, line);
+  if (!back || !value || valueFromLine(kind, *back) != value) {
+    countUnkept(name);
     return std::nullopt;
   }
   if (!writeAt(name, bytes)) return std::nullopt;
   return back;
+}
+
+void FieldStore::countUnkept(const QByteArray& name) const {
+  countFailed(name);
+  writes_->unkeptFiles << displayName(name);
 }
 
 void FieldStore::countFailed(const QByteArray& name) const {
@@ -403,7 +482,7 @@ bool FieldStore::replaceEntry(const QByteArray& name, const QByteArray& bytes) c
   struct stat old;
   if (::lstat(target.constData(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) return false;
-    if (S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    if (S_ISREG(old.st_mode)) mode = (old.st_mode & 0777) | S_IRUSR | S_IWUSR;
   }
   // Written whole beside the old entry, then renamed over it: a crash leaves
   // the old file or the new one, never a cut one; a failure leaves the old.
@@ -485,18 +564,14 @@ std::optional<QString> FieldStore::valueFromLine(FieldKind kind, const QString& 
   return std::nullopt;
 }
 
-std::optional<QString> FieldStore::readValue(const FieldSpec& field, const QByteArray& name) const {
-  const QByteArray path = pathOf(name);
-  const auto line = field.kind == FieldKind::MultiText ? wholeAt(path) : firstLineAt(path);
-  return line ? valueFromLine(field.kind, *line) : std::nullopt;
-}
-
 void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& names) const {
   std::optional<QString> value;
   const Lookup found = names.find(field.fileName);
   switch (found.presence) {
     case Presence::Present:
-      value = readValue(field, found.name);
+    case Presence::Unreachable:
+      if (const auto line = readLineAt(found, field.fileName, field.kind == FieldKind::MultiText, nullptr))
+        value = valueFromLine(field.kind, *line);
       break;
     case Presence::Absent:
       // Not read back: the value is the default's, as its file gives it.

@@ -10,26 +10,42 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace rtu {
 
 // What the file writes of a store came to since they were last taken, and
-// what its loads could not look up.
+// what its loads could not look up or read.
 struct StoreWrites {
   int written = 0;          // files written whole
   int failed = 0;           // writes that failed: the old entry stays as it was
   QStringList failedFiles;  // their names, in the order they failed
+  // Of those, the files whose value the file cannot keep (it would not read
+  // back the same: a line break inside a one-line value, a character with
+  // no code in the file's code page): nothing was written.
+  QStringList unkeptFiles;
   // A listing of the folder failed: files were looked up by their own
   // spelling alone.
   bool folderUnlisted = false;
+  // A file could not even be looked up in the folder for want of the right
+  // to search it: no name in it can be reached.
+  bool folderUnsearchable = false;
   // Files a load found neither under their own spelling nor, the folder not
   // being listable, could rule out under another: their fields show the
   // default, and no default was written over what may be there.
   QStringList unfound;
+  // Files that are there, or may be, but that the system would not look up,
+  // open or read (no permission, an input/output error): their fields show
+  // the default, and no default was written over them.
+  QStringList unreadable;
 };
 
 // What the deletion of every stored file came to (the reset).
 struct StoreRemovals {
   QStringList failedFiles;    // files (links and other entries that are no folder) that stay, by name
+  // Of those, the files that cannot be read either: a window shows its
+  // default for them.
+  QStringList unreadableFiles;
   // The folder could not be listed: only the files the program names were
   // deleted, by their own spelling; others may stay unnamed.
   bool folderUnread = false;
@@ -48,19 +64,29 @@ struct StoreRemovals {
 // re-creates the folder when it has gone. A write never goes through a link:
 // a link, a pipe or any other entry that is not a folder is replaced by a
 // regular file, and what a link points to is never touched; a folder of
-// the file's name stays, and the write fails. No content of a file and no
-// failure of the file system ends the program: a failed write returns false,
-// a file that gives no value leaves its field at the default. No file is
-// written that the store's own reader would not give back.
+// the file's name stays, and the write fails. A file written over a regular
+// one keeps its permission bits, with reading and writing for its owner
+// added, so that the program can read what it wrote. No content of a file
+// and no failure of the file system ends the program: a failed write
+// returns false, a file that gives no value leaves its field at the default.
+// A value is written only when the store's own reader gives it back the
+// same from the bytes to be written; otherwise the old file stays and the
+// write fails (StoreWrites::unkeptFiles).
 //
-// A folder that cannot be listed is never taken for an empty one: a file is
+// A file is missing only when the system says there is no such entry. A
+// folder that cannot be listed is never taken for an empty one: a file is
 // then looked up by its own spelling alone, and what is not found so is not
-// taken as missing (no default is written over what may be there).
+// taken as missing. A file that the system will not look up, open or read
+// (no permission, an input/output error) is not missing either. Neither
+// gets a default written over it: its field shows the default for this run,
+// and the load counts it (StoreWrites::unfound, StoreWrites::unreadable) so
+// that the program can say so. Content that gives no value (bad content) is
+// neither: its field shows the default, silently, and the file stays.
 //
 // Every write is counted (takeWrites); copies of a store share the count,
 // so the program can tell the user about the saves that failed. Files are
-// deleted, and the folder listed, through replaceable calls that copies
-// share as well.
+// deleted, looked up and read, and the folder listed, through replaceable
+// calls that copies share as well.
 class FieldStore {
  public:
   // The folder's path as the file system takes it, or as text (UTF-8).
@@ -80,7 +106,7 @@ class FieldStore {
   // the control takes the default as the file gives it back, without reading
   // it; an existing file's value goes to the control by the field's kind
   // (bad content: the default, the file left as it is). A file that cannot
-  // be looked up (an unlistable folder) leaves the default, unwritten.
+  // be looked up or read leaves the default, unwritten, and is counted.
   void loadField(const FieldSpec& field, FieldModel& model) const;
   void loadFields(const FieldTable& table, FieldModel& model) const;
 
@@ -93,49 +119,86 @@ class FieldStore {
   bool saveField(const FieldSpec& field, const FieldModel& model) const;
 
   // Writing a file of one line; a line that readFirstLine would not give
-  // back (longer than kMaxLineBytes) is not written: the write fails.
+  // back the same (a CR in it, a character the code page lacks, more than
+  // kMaxLineBytes) is not written: the write fails.
   bool writeLine(const QString& fileName, const QString& line) const;
-  // Writing a file of several lines (the unit-ID history), each ended by CR LF.
+  // Writing a file of several lines (the unit-ID history), each ended by
+  // CR LF; likewise not written when a line would not read back the same
+  // (a line break in it, a character the code page lacks).
   bool writeLines(const QString& fileName, const QStringList& lines) const;
   // The first line (up to the first CR); nullopt when missing or unreadable
   // (not a regular file, zero bytes, undecodable bytes in the line, a NUL
   // byte in a line that no CR ends, or no CR within the first kMaxLineBytes
-  // of a longer file).
-  std::optional<QString> readFirstLine(const QString& fileName) const;
+  // of a longer file). `failed` (when given) is set when the system would
+  // not look the file up, open or read it; such a file is counted among
+  // the unreadable (takeWrites).
+  std::optional<QString> readFirstLine(const QString& fileName, bool* failed = nullptr) const;
   // The whole file less its final CR LF (multi-line boxes); nullopt as above
   // (NUL bytes only in a file that CR LF ends), and for a file longer than
   // kMaxWholeBytes.
-  std::optional<QString> readWhole(const QString& fileName) const;
+  std::optional<QString> readWhole(const QString& fileName, bool* failed = nullptr) const;
 
   // Whether an entry of a name (file, folder or link) is in the folder:
   // Unknown when it is not there under that spelling and the folder cannot
-  // be listed for another.
-  enum class Presence { Present, Absent, Unknown };
+  // be listed for another; Unreachable when the system would not say (the
+  // folder cannot be searched, an input/output error).
+  enum class Presence { Present, Absent, Unknown, Unreachable };
   // The start-up's look for one of its files; an Unknown answer is counted
-  // among the unfound (takeWrites).
+  // among the unfound, an Unreachable one among the unreadable (takeWrites).
   Presence presence(const QString& fileName) const;
   bool exists(const QString& fileName) const;
-  // Deletes the field file of that name (not a folder); false when there
-  // was none or it could not be deleted.
-  bool remove(const QString& fileName) const;
+
+  // What the deletion of one entry came to.
+  enum class Removal {
+    Removed,
+    NoEntry,      // the system says there is none of that name
+    Stays,        // anything but a folder, or an entry that cannot be looked at
+    FolderStays,  // a folder (one that holds anything is never entered)
+  };
+  // Deletes the field file of that name (never a folder).
+  Removal remove(const QString& fileName) const;
   // Deletes the entry of exactly that name directly in the folder, whatever
   // it is: a file, a link (never what it points to), a pipe, or a folder
   // when it is empty (a folder that holds anything stays: nothing in it is
-  // deleted). False when it stays.
-  bool removeEntry(const QByteArray& name) const;
+  // deleted).
+  Removal removeEntry(const QByteArray& name) const;
+  // Whether the entry of exactly that name gives its bytes to a read: false
+  // when the system would not open or read it.
+  bool readable(const QByteArray& name) const;
 
+  // The calls through which the store reaches the file system. Tests replace
+  // them to fail as the system fails for a user without the rights, whoever
+  // runs them; copies of a store share them.
+  //
   // Deletes one entry by its full path: anything but a folder (a link
-  // itself, never what it points to), or an empty folder; true when it went.
-  // The store deletes through it alone; tests replace it to fail as a
-  // read-only or busy disk fails, whoever runs them.
-  using RemoveFile = std::function<bool(const QByteArray& path)>;
+  // itself, never what it points to), or an empty folder; 0 when it went,
+  // else the system's error number (ENOENT: there was none).
+  using RemoveFile = std::function<int(const QByteArray& path)>;
   void setRemoveFile(RemoveFile removeFile);
+  static int removePath(const QByteArray& path);
   // The names of every entry of a folder but "." and "..", in no order;
   // nullopt when the folder cannot be listed (a folder that is not there
-  // lists nothing). The store lists through it alone; tests replace it to
-  // fail as a folder without read permission fails, whoever runs them.
+  // lists nothing).
   using ListFolder = std::function<std::optional<QByteArrayList>(const QByteArray& folder)>;
   void setListFolder(ListFolder listFolder);
+  // Looks at an entry by its full path without following a link (lstat):
+  // 0 and its mode in `mode` (when given), or the system's error number.
+  using StatEntry = std::function<int(const QByteArray& path, mode_t* mode)>;
+  void setStatEntry(StatEntry statEntry);
+  static int statPath(const QByteArray& path, mode_t* mode);
+  // What a read of a file came to: at most the limit of its bytes when it is
+  // a regular file (through a link); no bytes and no error when it is none
+  // (a folder, a pipe, a link that leads nowhere); no bytes and the
+  // system's error number when the system would not open or read it.
+  struct FileRead {
+    std::optional<QByteArray> bytes;
+    int error = 0;
+  };
+  using ReadFile = std::function<FileRead(const QByteArray& path, qint64 maxBytes)>;
+  void setReadFile(ReadFile readFile);
+  // Memory is taken for what the file holds, never for the limit.
+  static FileRead readPath(const QByteArray& path, qint64 maxBytes);
+
   // The folder's entries through that call; a failure is counted (takeWrites).
   std::optional<QByteArrayList> entries() const;
 
@@ -148,13 +211,13 @@ class FieldStore {
   static bool sameName(const QByteArray& a, const QByteArray& b);
 
   // Raw access: the bytes of a regular file, at most `maxBytes` of them
-  // (nullopt when missing or not a regular file), and an atomic write. A read
-  // holds only as much memory as the file has bytes.
-  std::optional<QByteArray> readBytes(const QString& fileName, qint64 maxBytes) const;
+  // (nullopt when missing or not a regular file; `failed` as for
+  // readFirstLine), and an atomic write.
+  std::optional<QByteArray> readBytes(const QString& fileName, qint64 maxBytes, bool* failed = nullptr) const;
   bool writeBytes(const QString& fileName, const QByteArray& bytes) const;
 
   // The writes since the last call (files written, writes failed, what the
-  // loads could not look up); the count starts again.
+  // loads could not look up or read); the count starts again.
   StoreWrites takeWrites() const;
 
   // Start-up: deletes the temporary files that writes cut short left in the
@@ -189,22 +252,39 @@ class FieldStore {
     Presence presence = Presence::Absent;
     QByteArray name;  // the spelling on disk when Present
   };
+  struct Calls {
+    RemoveFile remove;
+    ListFolder list;
+    StatEntry stat;
+    ReadFile read;
+  };
   Lookup lookup(const QString& fileName) const;
+  // The exact spelling looked at: Present, Unknown (no such entry), or
+  // Unreachable (counted: the folder cannot be searched on EACCES).
+  Presence lookAt(const QByteArray& name) const;
   QByteArray pathOf(const QByteArray& name) const;
-  std::optional<QString> readValue(const FieldSpec& field, const QByteArray& name) const;
+  // The bytes of a file looked up, at most `maxBytes`: nullopt when it is
+  // not there or gives none; a file the system would not look up, open or
+  // read is counted among the unreadable as `fileName` and sets `failed`.
+  std::optional<QByteArray> readFound(const Lookup& found, const QString& fileName, qint64 maxBytes,
+                                      bool* failed) const;
+  // Its first line, or the whole file less its final CR LF.
+  std::optional<QString> readLineAt(const Lookup& found, const QString& fileName, bool whole, bool* failed) const;
+  void countUnreadable(const QString& fileName) const;
   void loadField(const FieldSpec& field, FieldModel& model, Names& names) const;
   bool saveField(const FieldSpec& field, const FieldModel& model, Names& names) const;
   // Writes a field's line; what the reader gives back of it, nullopt when
-  // it gives nothing (then nothing is written) or the write failed.
+  // it would not give back the same (then nothing is written) or the write
+  // failed.
   std::optional<QString> writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const;
   bool writeAt(const QByteArray& name, const QByteArray& bytes) const;
   void countFailed(const QByteArray& name) const;
+  void countUnkept(const QByteArray& name) const;
   bool replaceEntry(const QByteArray& name, const QByteArray& bytes) const;
 
   QByteArray folder_;
   std::shared_ptr<StoreWrites> writes_;
-  std::shared_ptr<RemoveFile> removeFile_;
-  std::shared_ptr<ListFolder> listFolder_;
+  std::shared_ptr<Calls> calls_;
 };
 
 }  // namespace rtu

@@ -173,7 +173,7 @@ MainWindowStart loadMainWindowStore(const FieldStore& store, UnitIdHistory& hist
   store.removeTemporaryFiles();
   start.historyAdded = history.loadHistory();
   start.unitId = history.loadUnitId();
-  start.softwareId = SoftwareId::load(store, source);
+  start.softwareId = SoftwareId::load(store, source, &start.softwareIdKept);
   model.setText(QStringLiteral("Combo1"), start.unitId);
   model.setText(QStringLiteral("Text19(20)"), start.softwareId);
   store.loadFields(mainWindowFields(), model);

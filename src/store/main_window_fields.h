@@ -41,6 +41,9 @@ struct MainWindowStart {
   QStringList historyAdded;  // appended to the unit-ID box's list
   QString unitId;            // the unit-ID box's text (UnitId)
   QString softwareId;        // SoftwareId, the text of Text19(20)
+  // False when the software ID was drawn because its file is there (or may
+  // be) but could not be read: the ID is this run's alone.
+  bool softwareIdKept = true;
   bool folderReady = false;  // the folder was there, or could be made
 };
 

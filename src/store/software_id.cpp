@@ -24,10 +24,15 @@ QString SoftwareId::draw(const Source& source) {
   return fromDraw(source ? source() : clockSeededSource()());
 }
 
-QString SoftwareId::load(const FieldStore& store, const Source& source) {
+QString SoftwareId::load(const FieldStore& store, const Source& source, bool* kept) {
+  if (kept) *kept = true;
   switch (store.presence(kFileName)) {
-    case FieldStore::Presence::Present:
-      return store.readFirstLine(kFileName).value_or(QString());
+    case FieldStore::Presence::Present: {
+      bool failed = false;
+      const std::optional<QString> line = store.readFirstLine(kFileName, &failed);
+      if (!failed) return line.value_or(QString());
+      break;
+    }
     case FieldStore::Presence::Absent: {
       // Not read back; a folder that takes no file: this run still logs in
       // under the new ID.
@@ -36,10 +41,13 @@ QString SoftwareId::load(const FieldStore& store, const Source& source) {
       return id;
     }
     case FieldStore::Presence::Unknown:
+    case FieldStore::Presence::Unreachable:
       break;
   }
-  // The file may be there under another spelling in a folder that cannot be
-  // listed: this run logs in under a new ID, and the file is left as it is.
+  // The file may be there (under another spelling in a folder that cannot
+  // be listed), or is there but cannot be read: this run logs in under a
+  // new ID, and the file is left as it is.
+  if (kept) *kept = false;
   return draw(source);
 }
 

@@ -26,10 +26,13 @@ class SoftwareId {
   static QString draw(const Source& source = {});
 
   // Start-up: when the file is missing, draws an ID and writes it as the
-  // file's one line; then returns the file's first line ("" when unreadable;
-  // an existing file is never replaced here). A drawn ID that cannot be
-  // written is returned as it is.
-  static QString load(const FieldStore& store, const Source& source = {});
+  // file's one line; then returns the file's first line ("" when its content
+  // gives none; an existing file is never replaced here). A drawn ID that
+  // cannot be written is returned as it is. A file that the system would
+  // not look up, open or read (or that may be there in a folder that cannot
+  // be listed) gives a new ID for this run, not written: `kept` (when
+  // given) is then set false.
+  static QString load(const FieldStore& store, const Source& source = {}, bool* kept = nullptr);
   // The connect button: writes `id` as the file's one line.
   static bool save(const FieldStore& store, const QString& id);
 };

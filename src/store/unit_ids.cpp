@@ -6,9 +6,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace rtu {
 namespace {
@@ -80,18 +77,24 @@ UnitIdHistory::UnitIdHistory(FieldStore store) : store_(std::move(store)) {}
 QStringList UnitIdHistory::loadHistory() {
   // A missing history is written holding one empty line and reads as that
   // line, whether or not it could be written; it is not read back. One that
-  // cannot be looked up (an unlistable folder) lists nothing and is not
-  // written over.
+  // cannot be looked up (an unlistable folder) or read lists nothing, is not
+  // written over, and is not rewritten while the program runs.
   QByteArray bytes;
+  historyRead_ = false;
   switch (store_.presence(kUnitIdHistoryFile)) {
-    case FieldStore::Presence::Present:
-      bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes).value_or(QByteArray());
+    case FieldStore::Presence::Present: {
+      bool failed = false;
+      bytes = store_.readBytes(kUnitIdHistoryFile, kMaxHistoryBytes, &failed).value_or(QByteArray());
+      historyRead_ = !failed;
       break;
+    }
     case FieldStore::Presence::Absent:
       store_.writeLine(kUnitIdHistoryFile, QString());
       bytes = "\r\n";
+      historyRead_ = true;
       break;
     case FieldStore::Presence::Unknown:
+    case FieldStore::Presence::Unreachable:
       break;
   }
   QStringList added = parseDeviceIdHistory(historyText(bytes));
@@ -109,6 +112,7 @@ QString UnitIdHistory::loadUnitId() const {
       store_.writeLine(kUnitIdFile, QString());
       break;
     case FieldStore::Presence::Unknown:
+    case FieldStore::Presence::Unreachable:
       break;
   }
   return QString();
@@ -120,7 +124,8 @@ bool UnitIdHistory::remember(const QString& unitId, RememberForm form) {
   if (form == RememberForm::FirstStepOnly) return false;
   if (entries_.contains(unitId) || entries_.size() >= kMaxUnitIdHistory) return false;
   entries_ << unitId;
-  store_.writeLines(kUnitIdHistoryFile, entries_);
+  // A history that was not read holds entries the list lacks: it stays.
+  if (historyRead_) store_.writeLines(kUnitIdHistoryFile, entries_);
   return true;
 }
 
@@ -128,33 +133,40 @@ void UnitIdHistory::prepareReload() {
   if (store_.exists(kUnitIdHistoryFile)) entries_.clear();
 }
 
-void UnitIdHistory::forgetAll() {
-  store_.remove(kUnitIdHistoryFile);
-  store_.remove(kUnitIdFile);
+QStringList UnitIdHistory::forgetAll() {
+  QStringList stayed;
+  for (const QString& file : {kUnitIdHistoryFile, kUnitIdFile}) {
+    const FieldStore::Removal removal = store_.remove(file);
+    if (removal == FieldStore::Removal::Stays || removal == FieldStore::Removal::FolderStays) stayed << file;
+  }
   entries_.clear();
+  // The list is empty by the user's wish: what it gains may replace the file.
+  historyRead_ = true;
+  return stayed;
 }
 
 StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history, const QStringList& ownNames) {
   StoreRemovals removals;
   QByteArrayList failedFiles, failedFolders;
-  // An entry that stays, by what it is; one that has gone meanwhile, or was
-  // never there, is passed over. Where the folder was listed, an entry that
-  // cannot even be looked at is named; where it was not, only an entry seen
-  // to stay is (the warning says that the folder could not be read).
-  const auto stays = [&](const QByteArray& name, bool listed) {
-    struct stat st;
-    // lstat: a link is an entry of its own, whatever it points to.
-    if (::lstat(joinedPath(store.nativeFolder(), name).constData(), &st) != 0) {
-      if (errno != ENOENT && listed) failedFiles << name;
-      return;
+  // An entry that stays, by what it is; one that the system says is not
+  // there (gone meanwhile, or never there) is passed over. Every other
+  // failure counts as not deleted and is named.
+  const auto remove = [&](const QByteArray& name) {
+    switch (store.removeEntry(name)) {
+      case FieldStore::Removal::Removed:
+      case FieldStore::Removal::NoEntry:
+        break;
+      case FieldStore::Removal::Stays:
+        failedFiles << name;
+        break;
+      case FieldStore::Removal::FolderStays:
+        failedFolders << name;
+        break;
     }
-    (S_ISDIR(st.st_mode) ? failedFolders : failedFiles) << name;
   };
   if (const std::optional<QByteArrayList> listed = store.entries()) {
-    for (const QByteArray& name : *listed) {
-      if (name.size() < 4 || !FieldStore::sameName(name.right(4), QByteArray(".cck"))) continue;
-      if (!store.removeEntry(name)) stays(name, true);
-    }
+    for (const QByteArray& name : *listed)
+      if (name.size() >= 4 && FieldStore::sameName(name.right(4), QByteArray(".cck"))) remove(name);
   } else {
     removals.folderUnread = true;
     QSet<QByteArray> tried;
@@ -162,12 +174,15 @@ StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& histo
       const QByteArray name = nativeName(own);
       if (tried.contains(name)) continue;
       tried.insert(name);
-      if (!store.removeEntry(name)) stays(name, false);
+      remove(name);
     }
   }
   std::sort(failedFiles.begin(), failedFiles.end());
   std::sort(failedFolders.begin(), failedFolders.end());
-  for (const QByteArray& name : failedFiles) removals.failedFiles << displayName(name);
+  for (const QByteArray& name : failedFiles) {
+    removals.failedFiles << displayName(name);
+    if (!store.readable(name)) removals.unreadableFiles << displayName(name);
+  }
   for (const QByteArray& name : failedFolders) removals.failedFolders << displayName(name);
   history.prepareReload();
   return removals;

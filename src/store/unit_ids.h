@@ -51,13 +51,15 @@ class UnitIdHistory {
   // RememberUnitId with `unitId` as the box holds it now: step 1 writes it as
   // the only line of "Combo1.cck"; step 2 (Full only) appends it when no
   // entry is equal (exactly: case and blanks count, "" equals "") and the list
-  // is not full, then rewrites the history file whole. Returns true when the
-  // ID was appended (the window adds it to the box's list).
+  // is not full, then rewrites the history file whole, unless the start-up
+  // could not read that file (historyRead). Returns true when the ID was
+  // appended (the window adds it to the box's list).
   bool remember(const QString& unitId, RememberForm form);
 
   // "删除列表中所有ID": deletes both unit-ID files (a missing one is no error)
   // and empties the list; the window empties the box's list and text.
-  void forgetAll();
+  // Returns the files that stay (could not be deleted).
+  QStringList forgetAll();
 
   // "恢复出厂设置参数", after its deletions, before the start-up runs again:
   // a history file that could not be deleted is to be listed once, as it
@@ -67,10 +69,15 @@ class UnitIdHistory {
   void prepareReload();
 
   const QStringList& entries() const { return entries_; }
+  // Whether the history file was read at the last load (or found missing,
+  // or deleted since): false when it could not be looked up or read, and
+  // appended entries then go to the list alone.
+  bool historyRead() const { return historyRead_; }
 
  private:
   FieldStore store_;
   QStringList entries_;
+  bool historyRead_ = true;
 };
 
 // "恢复出厂设置参数", first step: deletes every entry directly in the folder
@@ -80,9 +87,11 @@ class UnitIdHistory {
 // is deleted by the very bytes the folder listed it with. A folder that
 // cannot be listed is not taken for an empty one: the entries of `ownNames`
 // (every file name the program stores under) are deleted by their own
-// spelling instead, and the result says the folder went unread. Returns the
-// entries that stay, in name order; no folder, or an entry of its name that
-// is not a folder, holds nothing to delete. Then prepares `history` for the
+// spelling instead, and the result says the folder went unread. A deletion
+// that fails for any reason but the system's "no such entry" counts as not
+// deleted. Returns the entries that stay, in name order, and which of those
+// files cannot be read either; no folder, or an entry of its name that is
+// not a folder, holds nothing to delete. Then prepares `history` for the
 // start-up, which the main window runs again.
 StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history, const QStringList& ownNames);
 

@@ -171,7 +171,7 @@ TEST_F(FieldStoreTest, PageWriteFormsOfEachKind) {
   EXPECT_EQ(back.text("Text3"), " two  blanks ");
 }
 
-TEST_F(FieldStoreTest, MultiLineTextsRoundTripWholeOtherTextsKeepTheirFirstLine) {
+TEST_F(FieldStoreTest, MultiLineTextsRoundTripWholeOneLineTextsWithABreakAreNotWritten) {
   const FieldSpec alarm{"Text21(0).cck", "Text21(0)", FieldKind::MultiText, ""};
   const FieldSpec plain{"Text19(3).cck", "Text19(3)", FieldKind::Text, ""};
   FieldModel model;
@@ -179,12 +179,11 @@ TEST_F(FieldStoreTest, MultiLineTextsRoundTripWholeOtherTextsKeepTheirFirstLine)
   model.setText("Text21(0)", twoLines);
   model.setText("Text19(3)", "ABC\r\nDEF");
   ASSERT_TRUE(store().saveField(alarm, model));
-  ASSERT_TRUE(store().saveField(plain, model));
+  EXPECT_FALSE(store().saveField(plain, model)) << "its first line alone would come back";
+  EXPECT_FALSE(QFile::exists(path("Text19(3).cck")));
   FieldModel back;
   store().loadField(alarm, back);
-  store().loadField(plain, back);
   EXPECT_EQ(back.text("Text21(0)"), twoLines);
-  EXPECT_EQ(back.text("Text19(3)"), "ABC");
 
   // Trailing empty lines are text too; only the final line end is dropped.
   model.setText("Text21(0)", "x\n\n");
@@ -299,7 +298,7 @@ TEST_F(FieldStoreTest, FailedWriteDoesNotStopThePagesOtherFiles) {
   store().loadFields(table, loaded);
   EXPECT_EQ(loaded.text("Text40"), "1") << "a folder in place of the file gives the default";
   EXPECT_TRUE(QFileInfo(path("Text40.cck")).isDir());
-  EXPECT_FALSE(store().remove("Text40.cck")) << "a folder is never deleted as a field file";
+  EXPECT_EQ(store().remove("Text40.cck"), FieldStore::Removal::FolderStays) << "a folder is never deleted as a field file";
 }
 
 TEST_F(FieldStoreTest, UnwritableRootNeitherCrashesNorWrites) {

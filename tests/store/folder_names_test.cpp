@@ -44,18 +44,6 @@ TEST(FileNames, MessagesShowEachUndecodableByteAsHex) {
 
 class FolderNamesTest : public StoreTest {
  protected:
-  // Every entry of the store's folder with its bytes.
-  std::map<QByteArray, QByteArray> snapshot() const {
-    std::map<QByteArray, QByteArray> files;
-    for (const QByteArray& name : nativeEntries()) files[name] = bytesOf(QFile::decodeName(name));
-    return files;
-  }
-  // A full store, as a first start leaves it.
-  void fill() const {
-    UnitIdHistory history(store());
-    FieldModel model;
-    loadMainWindowStore(store(), history, model, [] { return 7u; });
-  }
   static QString controlOf(const QString& fileName) {
     for (const FieldSpec& f : mainWindowFields())
       if (f.fileName == fileName) return f.control;
@@ -166,7 +154,7 @@ TEST_F(FolderNamesTest, AResetInAnUnlistableFolderDeletesTheProgramsOwnFiles) {
   QByteArrayList tried;
   blind.setRemoveFile([&tried](const QByteArray& p) {
     tried << p;
-    return !p.endsWith("/k1.cck") && std::remove(p.constData()) == 0;
+    return p.endsWith("/k1.cck") ? EBUSY : FieldStore::removePath(p);
   });
   UnitIdHistory history(blind);
   history.loadHistory();
@@ -199,7 +187,7 @@ TEST_F(FolderNamesTest, AResetDeletesAndNamesEachEntryByItsOwnBytes) {
   QByteArrayList tried;
   failing.setRemoveFile([&tried](const QByteArray& p) {
     tried << p.mid(p.lastIndexOf('/') + 1);
-    return false;
+    return EROFS;
   });
   const StoreRemovals kept = deleteAllStoredFiles(failing, history, mainWindowFileNames());
   EXPECT_EQ(kept.failedFiles, (QStringList{QString::fromUtf8("\xef\xbf\xbd.cck"), "\\xFE.cck", "\\xFF.cck"}));
@@ -209,7 +197,7 @@ TEST_F(FolderNamesTest, AResetDeletesAndNamesEachEntryByItsOwnBytes) {
 
   // Deleting one of them leaves the two others.
   FieldStore one = store();
-  one.setRemoveFile([](const QByteArray& p) { return p.endsWith("\xfe.cck") && std::remove(p.constData()) == 0; });
+  one.setRemoveFile([](const QByteArray& p) { return p.endsWith("\xfe.cck") ? FieldStore::removePath(p) : EROFS; });
   EXPECT_EQ(deleteAllStoredFiles(one, history, mainWindowFileNames()).failedFiles,
             (QStringList{QString::fromUtf8("\xef\xbf\xbd.cck"), "\\xFF.cck"}));
   EXPECT_EQ(nativeEntries(), (QByteArrayList{"keep\xff.txt", "\xef\xbf\xbd.cck", "\xff.cck"}));

@@ -2,6 +2,8 @@
 
 #include "protocol/gbk.h"
 #include "store/field_store.h"
+#include "store/main_window_fields.h"
+#include "store/unit_ids.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include <dirent.h>
@@ -89,6 +92,19 @@ class StoreTest : public ::testing::Test {
     FieldStore s = store();
     s.setListFolder([](const QByteArray&) { return std::optional<QByteArrayList>(); });
     return s;
+  }
+
+  // Every entry of the store's folder with its bytes.
+  std::map<QByteArray, QByteArray> snapshot() const {
+    std::map<QByteArray, QByteArray> files;
+    for (const QByteArray& name : nativeEntries()) files[name] = bytesOf(QFile::decodeName(name));
+    return files;
+  }
+  // A full store, as a first start leaves it.
+  void fill() const {
+    UnitIdHistory history(store());
+    FieldModel model;
+    loadMainWindowStore(store(), history, model, [] { return 7u; });
   }
 
   QStringList entries() const {

@@ -218,7 +218,7 @@ TEST_F(UnitIdTest, ResetDeletesEveryCckEntryItselfAndNamesWhatStays) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cck")).constData(), 0600), 0);
   put("gone.cck", "x\r\n");
   FieldStore failing = store();
-  failing.setRemoveFile([](const QByteArray& p) { return p.endsWith("/gone.cck") && QFile::remove(QFile::decodeName(p)); });
+  failing.setRemoveFile([](const QByteArray& p) { return p.endsWith("/gone.cck") ? FieldStore::removePath(p) : EROFS; });
   const StoreRemovals kept = deleteAllStoredFiles(failing, h, mainWindowFileNames());
   EXPECT_EQ(kept.failedFiles, (QStringList{"b.cck", "link.cck", "pipe.cck"}));
   EXPECT_EQ(kept.failedFolders, QStringList{"sub.cck"});
@@ -266,7 +266,7 @@ TEST_F(UnitIdTest, ResetTwiceGivesTwoEmptyEntriesAndTwoNewSoftwareIds) {
 TEST_F(UnitIdTest, ResetsThatCannotDeleteTheHistoryListItsEntriesOnce) {
   put("Combo1Data.cck", "1\r\n2\r\n3\r\n");
   FieldStore kept = store();
-  kept.setRemoveFile([](const QByteArray& p) { return !p.endsWith("/Combo1Data.cck") && QFile::remove(QFile::decodeName(p)); });
+  kept.setRemoveFile([](const QByteArray& p) { return p.endsWith("/Combo1Data.cck") ? EBUSY : FieldStore::removePath(p); });
   UnitIdHistory h(kept);
   FieldModel model;
   loadMainWindowStore(kept, h, model, [] { return 0u; });

@@ -363,22 +363,25 @@ void MainWindow::refreshUnitIdList() {
   unitIdBox_->setEditText(ctx_.main.text(kUnitId));
 }
 
-void MainWindow::formLoad() { load(QString()); }
+void MainWindow::formLoad() { load(nullptr); }
 
-void MainWindow::load(const QString& earlierWarning) {
+void MainWindow::load(const StoreRemovals* removals) {
   showOnly(kStartPage, true);
   // The link shown as not connected; nothing runs between these steps and
   // the store's, so their order among them is not seen.
   ctx_.main.setText(kLamp, QStringLiteral("False"));
   ctx_.main.setText(kConnectionCaption, u8("（状态：未连接）"));
-  const QString storeWarning = ctx_.loadStore();
+  const StoreMessage loaded = ctx_.loadStore(removals ? LoadSource::reset() : LoadSource::startUp());
   for (const OptionPair& pair : mainWindowOptionPairs()) applyOptionPairRule(ctx_.main, pair.first, pair.second);
   // Once the load is done and the window shows what the store holds: what
   // the store did not take is told, once.
-  QStringList warnings{earlierWarning, storeWarning};
-  warnings.removeAll(QString());
-  if (!warnings.isEmpty() && ctx_.warningReporter)
-    ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), warnings.join(QStringLiteral("\n\n")));
+  StoreMessage message = loaded;
+  if (removals && !removals->complete()) {
+    QStringList parts{failedRemovalsText(ctx_.store.folder(), *removals), loaded.text};
+    parts.removeAll(QString());
+    message = {QString::fromUtf8(kResetTitle), parts.join(QStringLiteral("\n\n"))};
+  }
+  if (!message.isEmpty() && ctx_.warningReporter) ctx_.warningReporter(message.title, message.text);
 }
 
 void MainWindow::showOnly(const QString& frameName, bool includeFrame18) {
@@ -457,14 +460,18 @@ void MainWindow::navigate(const QString& frameName) {
 void MainWindow::exitProgram() {
   if (ending_) return;
   ctx_.beginExit();  // the link closes its socket
+  ctx_.store.takeWrites();
   ctx_.rememberUnitId(RememberForm::Full);
+  // Told before the program ends: the box is the last thing it shows.
+  if (const StoreWrites writes = ctx_.store.takeWrites(); writes.failed > 0 && ctx_.warningReporter)
+    ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), unitIdsNotSavedText(ctx_.store.folder(), writes));
   endProgram();
 }
 
 void MainWindow::resetStoredFields() {
   const StoreRemovals removals =
       deleteAllStoredFiles(ctx_.store, ctx_.unitIds, mainWindowFileNames() + ctx_.groups.fileNames());
-  load(removals.complete() ? QString() : failedRemovalsText(ctx_.store.folder(), removals));
+  load(&removals);
 }
 
 void MainWindow::endProgram() {

@@ -72,9 +72,9 @@ class MainWindow : public QMainWindow {
   void buildAllPages();
   void wirePage(QWidget* frame);
   void refreshUnitIdList();
-  // formLoad; `earlierWarning` (the reset's) and the load's own warning
-  // are told in one box.
-  void load(const QString& earlierWarning);
+  // formLoad, at start-up or (`removals` given) after the reset: what the
+  // reset left behind and what the load met are told in one box.
+  void load(const StoreRemovals* removals);
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
   bool tabStripKey(const QKeyEvent& key);

@@ -48,6 +48,7 @@ InstalledLink::InstalledLink(AppContext& ctx, LinkTimings timings)
   ctx.link = link_.get();
   ctx.transactions = runner_.get();
   runner_->setRememberUnitId([&ctx](RememberForm form) { ctx.rememberUnitId(form); });
+  link_->setSoftwareIdSaver([&ctx](const QString& id) { ctx.saveSoftwareId(id); });
   runner_->setExiting([&ctx] { return ctx.exiting(); });
   runner_->setMainWindowSource([&ctx]() -> QWidget* { return ctx.mainWindow; });
   // A page write tells the saves that failed; the start-up's warning about

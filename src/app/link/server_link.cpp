@@ -208,7 +208,11 @@ void ServerLink::clickConnectButton() {
     sendLogin();
     if (!loginTimer_.isActive()) loginTimer_.start();
     // Keeps an edited SoftwareId, also an empty one.
-    if (store_) store_->writeLine(field(link::kSoftwareIdFile), main_.text(field(link::kSoftwareId)));
+    const QString id = main_.text(field(link::kSoftwareId));
+    if (saveSoftwareId_)
+      saveSoftwareId_(id);
+    else if (store_)
+      store_->writeLine(field(link::kSoftwareIdFile), id);
   } else if (caption == field(link::kDisconnectCaption)) {
     main_.setText(field(link::kConnectButton), field(link::kConnectCaption));
     setLamp(false);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <functional>
+
 class QHostInfo;
 
 namespace rtu {
@@ -76,6 +78,8 @@ class ServerLink : public QObject {
 
   // Where the login messages go (default: a modal critical box).
   void setReporter(CriticalReporter reporter) { reporter_ = std::move(reporter); }
+  // How "连接网络" keeps SoftwareId (default: written to the store's file).
+  void setSoftwareIdSaver(std::function<void(const QString& id)> save) { saveSoftwareId_ = std::move(save); }
 
   int keepAliveCount() const { return keepAliveCount_; }
   QTimer& loginTimer() { return loginTimer_; }          // Timer2
@@ -102,6 +106,7 @@ class ServerLink : public QObject {
   FieldModel& main_;
   Dispatcher& dispatcher_;
   FieldStore* store_;
+  std::function<void(const QString&)> saveSoftwareId_;
   CriticalReporter reporter_;
   QUdpSocket socket_;
   QTimer loginTimer_;

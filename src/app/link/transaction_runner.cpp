@@ -57,12 +57,15 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
     };
   }
   if (button) opSpec.setButtonEnabled = keepingFocus(button, std::move(opSpec.setButtonEnabled));
+  // The saves that failed, of the unit-ID bookkeeping and of the page's
+  // fields, are told last, in one warning.
+  StoreWrites pageWrites;
+  unitIdWrites_ = StoreWrites();
   if (opSpec.savePageFields && store_) {
-    opSpec.savePageFields = [this, save = std::move(opSpec.savePageFields), store = *store_] {
+    opSpec.savePageFields = [save = std::move(opSpec.savePageFields), store = *store_, &pageWrites] {
       store.takeWrites();
       save();
-      const StoreWrites writes = store.takeWrites();
-      if (writes.failed > 0) showWarning(QString::fromUtf8(kStoreWarningTitle), failedSavesText(store.folder(), writes));
+      pageWrites = store.takeWrites();
     };
   }
   std::optional<WindowOperation> operation;
@@ -75,6 +78,12 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   ownerOperation_ = nullptr;
   owner_ = nullptr;
   ownerHadWindow_ = false;
+  if (store_ && !(exiting_ && exiting_())) {
+    QStringList notSaved;
+    if (unitIdWrites_.failed > 0) notSaved << unitIdsNotSavedText(store_->folder(), unitIdWrites_);
+    if (pageWrites.failed > 0) notSaved << failedSavesText(store_->folder(), pageWrites);
+    if (!notSaved.isEmpty()) showWarning(QString::fromUtf8(kStoreWarningTitle), notSaved.join(QStringLiteral("\n\n")));
+  }
   return ran;
 }
 
@@ -114,7 +123,10 @@ void TransactionRunner::runPendingEvents() { QCoreApplication::processEvents(QEv
 void TransactionRunner::sendLogin() { link_.sendLogin(); }
 
 void TransactionRunner::rememberUnitId(RememberForm form) {
-  if (remember_) remember_(form);
+  if (!remember_) return;
+  if (store_) store_->takeWrites();
+  remember_(form);
+  if (store_) unitIdWrites_ = store_->takeWrites();
 }
 
 Abandon TransactionRunner::abandoned() {

@@ -41,10 +41,12 @@ class WindowOperation;
 //       [text](const QString& unitId) { return buildTextCommand(unitId, text); },
 //       [&] { model.setText("Label1(79)", status); }), button);
 //
-// When the page's fields are saved (last of the tail, after the
-// operation's own message) and some could not be, one warning tells how
-// many, the folder and the first few files (setFieldStore names the store
-// whose saves are watched; the warning goes through the reporter).
+// When the operation's unit-ID bookkeeping or the saving of a page's fields
+// (last of the tail, after the operation's own message) could not write
+// every file, one warning tells, once the operation has ended: how many,
+// why for a value the file cannot keep, the folder and the first few files
+// (setFieldStore names the store whose writes are watched; the warning goes
+// through the reporter).
 //
 // The button is disabled while the operation runs and enabled again at its
 // end, with the keyboard focus back on it when it had it (no other control
@@ -121,6 +123,9 @@ class TransactionRunner : public QObject, private TransactionHost {
   std::function<void(int)> sleep_;
   std::function<void(RememberForm)> remember_;
   std::function<bool()> exiting_;
+
+  // What the running operation's unit-ID bookkeeping wrote.
+  StoreWrites unitIdWrites_;
 
   // The window of the running operation.
   QPointer<QWidget> owner_;

@@ -49,13 +49,22 @@ void AppContext::beginExit() {
   emit programEnding();
 }
 
-QString AppContext::loadStore() {
+StoreMessage AppContext::loadStore(const LoadSource& source) {
   store.takeWrites();
   const MainWindowStart start = loadMainWindowStore(store, unitIds, main, softwareIdSource);
   const StoreWrites writes = store.takeWrites();
+  thisRunsSoftwareId_ = start.softwareIdKept ? QString() : start.softwareId;
   emit historyChanged();
-  if (!start.folderReady) return folderNotMadeText(store.folder());
-  return loadWarningText(store.folder(), QString(), writes);
+  if (!start.folderReady) return {QString::fromUtf8(kStoreWarningTitle), folderNotMadeText(store.folder())};
+  return loadWarning(store.folder(), source, writes);
+}
+
+void AppContext::saveSoftwareId(const QString& id) {
+  if (!thisRunsSoftwareId_.isNull() && id == thisRunsSoftwareId_) return;
+  store.takeWrites();
+  SoftwareId::save(store, id);
+  if (const StoreWrites writes = store.takeWrites(); writes.failed > 0 && warningReporter)
+    warningReporter(QString::fromUtf8(kStoreWarningTitle), softwareIdNotSavedText(store.folder(), writes));
 }
 
 void AppContext::rememberUnitId(RememberForm form) {
@@ -63,9 +72,11 @@ void AppContext::rememberUnitId(RememberForm form) {
 }
 
 void AppContext::deleteAllUnitIds() {
-  unitIds.forgetAll();
+  const QStringList stayed = unitIds.forgetAll();
   main.setText(QStringLiteral("Combo1"), QString());
   emit historyChanged();
+  if (!stayed.isEmpty() && warningReporter)
+    warningReporter(QString::fromUtf8(kUnitIdsNotDeletedTitle), unitIdsNotDeletedText(store.folder(), stayed));
 }
 
 }  // namespace rtu

@@ -92,11 +92,18 @@ class AppContext : public QObject {
   // "Combo1", the software ID into "Text19(20)" (drawn by softwareIdSource
   // when its file is missing), then the 305 stored fields into `main`.
   // Missing files are written first; the unit-ID box's list follows.
-  // Returns the text of the warning to show when the folder could not be
-  // made or files could not be written ("" when every write went).
-  QString loadStore();
-  // "删除列表中所有ID": deletes both unit-ID files, empties the list and UnitId.
+  // Returns the warning to show when the folder could not be made, or files
+  // could not be looked up, read or written (empty when all went well).
+  // A software ID drawn because its file could not be read is this run's
+  // alone: saveSoftwareId does not write it.
+  StoreMessage loadStore(const LoadSource& source = LoadSource::startUp());
+  // "删除列表中所有ID": deletes both unit-ID files, empties the list and
+  // UnitId; files that stay are told (warningReporter).
   void deleteAllUnitIds();
+  // "连接网络" keeps SoftwareId: writes `id` as the one line of
+  // "Text19(20).cck", unless it is the ID drawn for this run alone because
+  // that file could not be read; a failed write is told (warningReporter).
+  void saveSoftwareId(const QString& id);
 
   // The program is ending (the exit tab or the main window's close box):
   // waiting operations give up at once and run nothing more.
@@ -119,6 +126,7 @@ class AppContext : public QObject {
   std::map<QString, std::vector<PageBuilder>> extensions_;
   bool exiting_ = false;
   bool pagesBuiltWhenNeeded_ = false;
+  QString thisRunsSoftwareId_;  // drawn for this run alone: never written
 };
 
 }  // namespace rtu

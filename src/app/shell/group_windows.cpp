@@ -91,14 +91,15 @@ GroupWindowRegistry::Instance& GroupWindowRegistry::load(GroupFamily family, int
   ctx_.store.takeWrites();
   d.loadModel(group, *model, ctx_);
   const StoreWrites writes = ctx_.store.takeWrites();
-  if (const QString text = loadWarningText(ctx_.store.folder(), d.caption(group), writes); !text.isEmpty()) {
+  if (const StoreMessage message = loadWarning(ctx_.store.folder(), LoadSource::window(d.caption(group)), writes);
+      !message.isEmpty()) {
     // As at start-up, what the store did not take is told once the load is
     // done: when what loaded the window (its opener, a reply) has returned,
     // so that the box's event loop finds no loading half done.
     QMetaObject::invokeMethod(
         this,
-        [this, text] {
-          if (ctx_.warningReporter) ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), text);
+        [this, message] {
+          if (ctx_.warningReporter) ctx_.warningReporter(message.title, message.text);
         },
         Qt::QueuedConnection);
   }

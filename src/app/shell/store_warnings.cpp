@@ -1,5 +1,8 @@
 #include "app/shell/store_warnings.h"
 
+#include "store/software_id.h"
+#include "store/unit_ids.h"
+
 #include <QDir>
 #include <QMessageBox>
 
@@ -16,19 +19,65 @@ MessageReporter warningBoxReporter() {
 
 namespace {
 
-// `sentence`, then the folder, then the first kNamedFailedFiles of `names`
-// after `caption` (" 等" when there are more).
-QString withFiles(const QString& sentence, const QString& folder, const QString& caption, const QStringList& names) {
+QString folderLine(const QString& folder) { return QStringLiteral("文件夹：%1").arg(QDir::toNativeSeparators(folder)); }
+
+// The first kNamedFailedFiles of `names`, " 等" when there are more.
+QString firstNames(const QStringList& names) {
   QString files = names.mid(0, kNamedFailedFiles).join(QStringLiteral("、"));
   if (names.size() > kNamedFailedFiles) files += QStringLiteral(" 等");
-  return QStringLiteral("%1\n文件夹：%2\n%3：%4").arg(sentence, QDir::toNativeSeparators(folder), caption, files);
+  return files;
+}
+
+// `sentence`, then the folder, then the first few of `names` after `caption`.
+QString withFiles(const QString& sentence, const QString& folder, const QString& caption, const QStringList& names) {
+  return QStringLiteral("%1\n%2\n%3：%4").arg(sentence, folderLine(folder), caption, firstNames(names));
+}
+
+// Why some of the files were not written: their values would not have come
+// back as they are.
+QString unkeptSentence(const StoreWrites& writes, const QString& unit) {
+  if (writes.unkeptFiles.isEmpty()) return QString();
+  return QStringLiteral("其中 %1 %2的值含有设置文件存不下的字符（一行中的回车或换行符，或本机编码中没有的字符），"
+                        "原来的文件没有改写：%3。")
+      .arg(QString::number(writes.unkeptFiles.size()), unit, firstNames(writes.unkeptFiles));
+}
+
+QString notSavedText(const QString& sentence, const QString& folder, const StoreWrites& writes, const QString& unit) {
+  return withFiles(sentence + unkeptSentence(writes, unit), folder, QStringLiteral("未能保存的文件"), writes.failedFiles);
 }
 
 }  // namespace
 
 QString failedSavesText(const QString& folder, const StoreWrites& writes) {
-  return withFiles(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。").arg(writes.failed),
-                   folder, QStringLiteral("未能保存的文件"), writes.failedFiles);
+  return notSavedText(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。").arg(writes.failed),
+                      folder, writes, QStringLiteral("项"));
+}
+
+QString unitIdsNotSavedText(const QString& folder, const StoreWrites& writes) {
+  return notSavedText(QStringLiteral("本次操作的设备ID号未能保存到本机，下次启动软件时设备ID号及其列表仍是原来的。"), folder,
+                      writes, QStringLiteral("个文件"));
+}
+
+QString softwareIdNotSavedText(const QString& folder, const StoreWrites& writes) {
+  return notSavedText(QStringLiteral("设置软件的网络身份ID号未能保存到本机，下次启动软件时仍用原来的ID号。"), folder, writes,
+                      QStringLiteral("个文件"));
+}
+
+QString unitIdsNotDeletedText(const QString& folder, const QStringList& stayed) {
+  return QStringLiteral("删除列表中所有ID时有 %1 个文件未能从本机删除（%2），下次启动软件时其中的设备ID号又会显示出来。\n%3")
+      .arg(QString::number(stayed.size()), firstNames(stayed), folderLine(folder));
+}
+
+QString LoadSource::when() const {
+  switch (kind_) {
+    case Kind::StartUp:
+      return QStringLiteral("启动时");
+    case Kind::Reset:
+      return QStringLiteral("恢复出厂设置后重新读取时");
+    case Kind::Window:
+      return QStringLiteral("打开窗口“%1”时").arg(caption_);
+  }
+  return QString();
 }
 
 QString folderNotMadeText(const QString& folder) {
@@ -36,63 +85,87 @@ QString folderNotMadeText(const QString& folder) {
       .arg(QDir::toNativeSeparators(folder));
 }
 
-QString defaultsNotWrittenText(const QString& folder, const StoreWrites& writes) {
-  return withFiles(
-      QStringLiteral("启动时有 %1 个设置文件未能写入本机，这些设置暂用默认值，下次启动软件时会再次写入。").arg(writes.failed),
-      folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
+QString defaultsNotWrittenText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  const QString again =
+      source.isWindow() ? QStringLiteral("该窗口下次打开时会再次写入。") : QStringLiteral("下次启动软件时会再次写入。");
+  return withFiles(QStringLiteral("%1有 %2 个设置文件未能写入本机，这些设置暂用默认值，%3")
+                       .arg(source.when(), QString::number(writes.failed), again),
+                   folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
 }
 
-QString windowDefaultsNotWrittenText(const QString& folder, const QString& window, const StoreWrites& writes) {
-  return withFiles(QStringLiteral("窗口“%1”有 %2 个设置文件未能写入本机，这些设置暂用默认值，该窗口下次打开时会再次写入。")
-                       .arg(window, QString::number(writes.failed)),
-                   folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
+QString folderUnlistedText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  // Where the folder cannot be searched either, no name in it can be looked
+  // up: the files are told as unreadable.
+  const QString sentence =
+      source.when() + QStringLiteral("本机保存设置的文件夹不能读取（列不出其中的文件），") +
+      (writes.folderUnsearchable ? QStringLiteral("也不能按名称打开其中的文件。")
+                                 : QStringLiteral("设置文件只能按名称逐个查找。"));
+  if (!writes.unfound.isEmpty())
+    return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有它们原来的文件，"
+                                               "所以没有写入默认值。")
+                                    .arg(writes.unfound.size()),
+                     folder, QStringLiteral("没有找到的文件"), writes.unfound);
+  if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
+  return QStringLiteral("%1\n%2").arg(sentence, folderLine(folder));
+}
+
+QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  return withFiles(QStringLiteral("%1有 %2 个设置文件不能读取（系统不让查找、打开或读出它们，例如没有权限），"
+                                  "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。")
+                       .arg(source.when(), QString::number(writes.unreadable.size())),
+                   folder, QStringLiteral("不能读取的文件"), writes.unreadable);
 }
 
 namespace {
 
-// The folder could not be listed: what `who` ("启动时", "窗口“…”") found.
-QString unlistedText(const QString& who, const QString& folder, const StoreWrites& writes) {
-  const QString sentence =
-      QStringLiteral("%1本机保存设置的文件夹不能读取（列不出其中的文件），设置文件只能按名称逐个查找。").arg(who);
-  if (writes.unfound.isEmpty())
-    return QStringLiteral("%1各项设置都已读出。\n文件夹：%2").arg(sentence, QDir::toNativeSeparators(folder));
-  return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有它们原来的文件，"
-                                             "所以没有写入默认值。")
-                                  .arg(writes.unfound.size()),
-                   folder, QStringLiteral("没有找到的文件"), writes.unfound);
+// What this run does without the program's own files it could not read.
+QString ownFilesUnreadText(const StoreWrites& writes) {
+  const auto unread = [&writes](const QString& name) {
+    return writes.unfound.contains(name) || writes.unreadable.contains(name);
+  };
+  QStringList sentences;
+  if (unread(kUnitIdHistoryFile))
+    sentences << QStringLiteral("设备ID列表没有读出：本次运行中新用到的设备ID只加入列表，不写入文件“%1”。")
+                     .arg(kUnitIdHistoryFile);
+  if (unread(SoftwareId::kFileName))
+    sentences << QStringLiteral("设置软件的网络身份ID号没有读出：本次运行暂用一个新的ID号，它不写入本机。");
+  return sentences.join(QString());
 }
 
 }  // namespace
 
-QString folderUnlistedText(const QString& folder, const StoreWrites& writes) {
-  return unlistedText(QStringLiteral("启动时"), folder, writes);
-}
-
-QString windowFolderUnlistedText(const QString& folder, const QString& window, const StoreWrites& writes) {
-  return unlistedText(QStringLiteral("打开窗口“%1”时").arg(window), folder, writes);
-}
-
-QString loadWarningText(const QString& folder, const QString& window, const StoreWrites& writes) {
+StoreMessage loadWarning(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
   QStringList parts;
-  if (writes.folderUnlisted)
-    parts << (window.isEmpty() ? folderUnlistedText(folder, writes) : windowFolderUnlistedText(folder, window, writes));
-  if (writes.failed > 0)
-    parts << (window.isEmpty() ? defaultsNotWrittenText(folder, writes)
-                               : windowDefaultsNotWrittenText(folder, window, writes));
-  return parts.join(QStringLiteral("\n\n"));
+  if (writes.folderUnlisted) parts << folderUnlistedText(folder, source, writes);
+  if (!writes.unreadable.isEmpty()) parts << unreadableFilesText(folder, source, writes);
+  if (const QString own = ownFilesUnreadText(writes); !own.isEmpty()) parts << own;
+  if (writes.failed > 0) parts << defaultsNotWrittenText(folder, source, writes);
+  const char* title = writes.failed > 0                                             ? kStoreWarningTitle
+                      : !writes.unreadable.isEmpty() || !writes.unfound.isEmpty() ? kStoreReadTitle
+                                                                                  : kStoreNoticeTitle;
+  return {QString::fromUtf8(title), parts.join(QStringLiteral("\n\n"))};
 }
 
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
   QStringList parts;
   if (removals.folderUnread)
     parts << QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取（列不出其中的文件），只能按本软件所用的文件名逐个删除；"
-                            "文件夹中其他名称的文件未能删除。\n文件夹：%1")
-                 .arg(QDir::toNativeSeparators(folder));
-  if (!removals.failedFiles.isEmpty())
-    parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除，窗口显示的仍是它们原来的值，"
-                                      "下次启动软件时也是如此。")
-                           .arg(removals.failedFiles.size()),
-                       folder, QStringLiteral("未能删除的文件"), removals.failedFiles);
+                            "文件夹中其他名称的文件未能删除。\n%1")
+                 .arg(folderLine(folder));
+  if (!removals.failedFiles.isEmpty()) {
+    const qsizetype stayed = removals.failedFiles.size();
+    const qsizetype unread = removals.unreadableFiles.size();
+    QString shown;
+    if (unread == 0)
+      shown = QStringLiteral("窗口显示的仍是它们原来的值，下次启动软件时也是如此。");
+    else if (unread == stayed)
+      shown = QStringLiteral("它们也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示它们。");
+    else
+      shown = QStringLiteral("其中 %1 个也不能读取，窗口显示的是默认值（文件中仍是原来的值）；其余的窗口显示的仍是原来的值。")
+                  .arg(unread);
+    parts << QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2）。%3\n%4")
+                 .arg(QString::number(stayed), firstNames(removals.failedFiles), shown, folderLine(folder));
+  }
   if (!removals.failedFolders.isEmpty())
     parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，"
                                       "其中的内容也不删除），这些设置用默认值，也不能保存到本机。")

@@ -11,14 +11,17 @@
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
 #include "support/program_fixture.h"
+#include "support/refusing_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -79,6 +82,17 @@ class FailedSavesTest : public test::ProgramFixture {
   }
 
   static CapturedMessage warning(const QString& text) { return {QString::fromUtf8(kStoreWarningTitle), text}; }
+  static CapturedMessage readWarning(const QString& text) { return {QString::fromUtf8(kStoreReadTitle), text}; }
+  static CapturedMessage resetWarning(const QString& text) { return {QString::fromUtf8(kResetTitle), text}; }
+
+  // `written` files written, then the `failed` ones not.
+  static StoreWrites writesFailing(int written, const QStringList& failed) {
+    StoreWrites writes;
+    writes.written = written;
+    writes.failed = static_cast<int>(failed.size());
+    writes.failedFiles = failed;
+    return writes;
+  }
 };
 
 TEST_F(FailedSavesTest, LinksPipesAndFoldersInPlaceOfFieldFilesAfterTheOperationsOwnMessage) {
@@ -97,7 +111,7 @@ TEST_F(FailedSavesTest, LinksPipesAndFoldersInPlaceOfFieldFilesAfterTheOperation
 
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, QString::fromUtf8(kNotConnectedText)) << "the operation's own message first";
-  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), {26, 1, {"Text41.cck"}})));
+  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), writesFailing(26, {"Text41.cck"}))));
   EXPECT_TRUE(messages[1].text.contains("1 项") && messages[1].text.contains(QDir::toNativeSeparators(folder())) &&
               messages[1].text.contains("Text41.cck"))
       << messages[1].text.toStdString();
@@ -134,7 +148,9 @@ TEST_F(FailedSavesTest, AFullDiskLosesNoOldFileAndIsToldOnceNamingTheFirstFiles)
   QStringList failed;
   for (const FieldSpec& f : page) failed << f.fileName;
   ASSERT_EQ(messages.size(), 1u) << "an accepted write says nothing of its own";
-  EXPECT_EQ(messages[0], warning(failedSavesText(folder(), {0, 27, failed})));
+  // The unit-ID bookkeeping's files too, as it ran first.
+  EXPECT_EQ(messages[0], warning(unitIdsNotSavedText(folder(), writesFailing(0, {"Combo1.cck", "Combo1Data.cck"})) +
+                                 "\n\n" + failedSavesText(folder(), writesFailing(0, failed))));
   EXPECT_TRUE(messages[0].text.contains("27 项") && messages[0].text.contains("Text39.cck、Text40.cck") &&
               messages[0].text.contains(" 等") && !messages[0].text.contains(failed[kNamedFailedFiles]))
       << messages[0].text.toStdString();
@@ -167,14 +183,16 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   const QString softwareId = ctx->store.readFirstLine("Text19(20).cck").value_or("<none>");
   ASSERT_NE(ctx->main.text("Text19(20)"), softwareId);
   ctx->store.setRemoveFile([kept](const QByteArray& path) {
-    return !kept.contains(QFileInfo(QFile::decodeName(path)).fileName()) && QFile::remove(QFile::decodeName(path));
+    return kept.contains(QFileInfo(QFile::decodeName(path)).fileName()) ? EBUSY : FieldStore::removePath(path);
   });
 
   mainButton("Command32")->click();
 
   kept.sort();
+  StoreRemovals stays;
+  stays.failedFiles = kept;
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), {kept, false, {}})));
+  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays)));
   EXPECT_TRUE(messages[0].text.contains("28 个") && messages[0].text.contains(QDir::toNativeSeparators(folder())) &&
               messages[0].text.contains(kept[0]) && messages[0].text.contains(" 等"))
       << messages[0].text.toStdString();
@@ -184,7 +202,7 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   EXPECT_EQ(ctx->main.text("Text19(9)"), "60000") << "a file that went gives its default";
   EXPECT_EQ(stored("Text19(9).cck"), "60000");
 
-  ctx->store.setRemoveFile([](const QByteArray& path) { return QFile::remove(QFile::decodeName(path)); });
+  ctx->store.setRemoveFile(FieldStore::removePath);
   messages.clear();
   mainButton("Command32")->click();
   EXPECT_TRUE(messages.empty());
@@ -213,7 +231,7 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
   StoreRemovals stays;
   stays.failedFolders = QStringList{"g2.cck"};
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], warning(failedRemovalsText(folder(), stays)));
+  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays)));
   EXPECT_TRUE(messages[0].text.contains("1 个") && messages[0].text.contains("g2.cck") &&
               messages[0].text.contains(QDir::toNativeSeparators(folder())))
       << messages[0].text.toStdString();
@@ -253,7 +271,7 @@ TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
   }
   QCoreApplication::processEvents();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], warning(windowDefaultsNotWrittenText(folder(), caption, notWritten)));
+  EXPECT_EQ(messages[0], warning(defaultsNotWrittenText(folder(), LoadSource::window(caption), notWritten)));
   EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("24 个") &&
               messages[0].text.contains(fields[0].fileName))
       << messages[0].text.toStdString();
@@ -298,7 +316,7 @@ TEST_F(FailedSavesTest, AGroupWindowLoadedFromAnUnlistableFolderWritesNothingAnd
   ctx->groups.open(GroupFamily::RelayCommands, 3);
   QCoreApplication::processEvents();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], warning(windowFolderUnlistedText(folder(), caption, seen)));
+  EXPECT_EQ(messages[0], readWarning(folderUnlistedText(folder(), LoadSource::window(caption), seen)));
   EXPECT_TRUE(messages[0].text.contains(caption) && messages[0].text.contains("23 个") &&
               messages[0].text.contains(fields[1].fileName))
       << messages[0].text.toStdString();
@@ -326,7 +344,10 @@ TEST_F(FailedSavesTest, AResetInAnUnlistableFolderDeletesTheProgramsFilesAndSays
   StoreRemovals unread;
   unread.folderUnread = true;
   EXPECT_TRUE(messages[0].text.startsWith(failedRemovalsText(folder(), unread) + "\n\n")) << messages[0].text.toStdString();
-  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("启动时本机保存设置的文件夹不能读取"))) << messages[0].text.toStdString();
+  EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("恢复出厂设置后重新读取时本机保存设置的文件夹不能读取")) &&
+              !messages[0].text.contains(QStringLiteral("启动时")))
+      << messages[0].text.toStdString();
   EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"notes.cck"});
   EXPECT_EQ(ctx->main.text("Text19(9)"), "60000");
 }
@@ -335,15 +356,15 @@ TEST_F(FailedSavesTest, AResetInAnUnlistableFolderDeletesTheProgramsFilesAndSays
 class StartUpWarningTest : public FailedSavesTest {
  protected:
   // `room`: the bytes a file can take during the start (none: no limit).
-  // `list`: how the store lists its folder (none: as the system does);
-  // `shows`: called with the start's main-window values.
+  // `prepare`: what the store's calls meet (none: the system as it is);
+  // `shows`: called with the started program (its messages so far shown).
   std::vector<CapturedMessage> startOn(const QString& root, std::optional<rlim_t> room = std::nullopt,
-                                       FieldStore::ListFolder list = {},
-                                       const std::function<void(const FieldModel&)>& shows = {}) {
+                                       const std::function<void(FieldStore&)>& prepare = {},
+                                       const std::function<void(AppContext&)>& shows = {}) {
     std::vector<CapturedMessage> shown;
     qputenv("RTU_SET_ROOT", QFile::encodeName(root));
     AppContext other(FieldStore::defaultFolder());
-    if (list) other.store.setListFolder(std::move(list));
+    if (prepare) prepare(other.store);
     other.quit = [] {};
     InstalledLink installedLink(other, LinkTimings{600000, 600000});
     installedLink.transactions().setReporter(
@@ -352,7 +373,7 @@ class StartUpWarningTest : public FailedSavesTest {
       std::optional<FullDisk> full;
       if (room) full.emplace(*room);
       MainWindow window(other);
-      if (shows) shows(other.main);
+      if (shows) shows(other);
     }
     qputenv("RTU_SET_ROOT", QFile::encodeName(this->root.path()));
     return shown;
@@ -391,7 +412,7 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeMadeOrFilesNotWrittenAreToldOnce) 
   EXPECT_EQ(QDir(fullFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
   const StoreWrites noneWritten = startUpWrites(fullFolder);
   EXPECT_EQ(noneWritten.failed, 308);
-  EXPECT_EQ(none, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(fullFolder, noneWritten))});
+  EXPECT_EQ(none, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(fullFolder, LoadSource::startUp(), noneWritten))});
 
   // Room for a file of one empty line: the files whose default is empty are
   // written, the others are not.
@@ -401,7 +422,7 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeMadeOrFilesNotWrittenAreToldOnce) 
   const StoreWrites someWritten = startUpWrites(smallFolder);
   EXPECT_GT(someWritten.written, 0);
   EXPECT_GT(someWritten.failed, 0);
-  EXPECT_EQ(some, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(smallFolder, someWritten))});
+  EXPECT_EQ(some, std::vector<CapturedMessage>{warning(defaultsNotWrittenText(smallFolder, LoadSource::startUp(), someWritten))});
   ASSERT_EQ(some.size(), 1u);
   EXPECT_TRUE(some[0].text.contains(QStringLiteral("%1 个").arg(someWritten.failed)) &&
               some[0].text.contains(QDir::toNativeSeparators(smallFolder)) && some[0].text.contains("Text19(20).cck"))
@@ -425,15 +446,251 @@ TEST_F(StartUpWarningTest, AnUnlistableFolderLosesNoFieldAndIsToldOnce) {
 
   QString shownK1;
   const std::vector<CapturedMessage> shown =
-      startOn(roots.path(), std::nullopt, unlisted, [&shownK1](const FieldModel& m) { shownK1 = m.text("Text5(0)"); });
+      startOn(roots.path(), std::nullopt, [](FieldStore& s) { s.setListFolder(unlisted); },
+              [&shownK1](AppContext& c) { shownK1 = c.main.text("Text5(0)"); });
   StoreWrites seen;
   seen.folderUnlisted = true;
   seen.unfound << "Text19(9).cck";
-  EXPECT_EQ(shown, std::vector<CapturedMessage>{warning(folderUnlistedText(stored, seen))});
+  EXPECT_EQ(shown, std::vector<CapturedMessage>{readWarning(folderUnlistedText(stored, LoadSource::startUp(), seen))});
   EXPECT_EQ(shownK1, QStringLiteral("非默认的打开指令"));
   EXPECT_EQ(contentOf(QDir(stored).filePath("k1.cck")), k1);
   EXPECT_FALSE(QFileInfo::exists(QDir(stored).filePath("Text19(9).cck")));
   EXPECT_EQ(QDir(stored).entryList(QDir::Files).size(), 307);
+
+  // Every file found: nothing failed, and the title does not say so.
+  ASSERT_TRUE(makeFile(QDir(stored).filePath("Text19(9).cck"), "60000\r\n"));
+  StoreWrites found;
+  found.folderUnlisted = true;
+  const CapturedMessage notice{QString::fromUtf8(kStoreNoticeTitle),
+                               folderUnlistedText(stored, LoadSource::startUp(), found)};
+  EXPECT_EQ(startOn(roots.path(), std::nullopt, [](FieldStore& s) { s.setListFolder(unlisted); }),
+            std::vector<CapturedMessage>{notice});
+}
+
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> filesOf(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    files[name] = contentOf(QDir(folder).filePath(name));
+  return files;
+}
+
+// Files the system will not read (mode 000 for a user who is not root): the
+// start-up shows their defaults, writes nothing over them, says so once, and
+// logs in under an ID of this run alone, which "连接网络" does not write
+// either; an ID the user types there is written.
+TEST_F(StartUpWarningTest, FilesThatCannotBeReadKeepWhatTheyHoldAndAreToldOnce) {
+  QTemporaryDir roots;
+  ASSERT_TRUE(roots.isValid());
+  ASSERT_TRUE(startOn(roots.path()).empty());
+  const QString stored = QDir(roots.path()).filePath("RTU SET");
+  const auto file = [&stored](const QString& name) { return QDir(stored).filePath(name); };
+  ASSERT_TRUE(makeFile(file("Text19(10).cck"), "MYAPN\r\n"));
+  ASSERT_TRUE(makeFile(file("Combo1Data.cck"), "111\r\n222\r\n"));
+  const QByteArray id = contentOf(file("Text19(20).cck"));
+  // In the order the start-up reads them.
+  const QStringList refused{"Combo1Data.cck", "Text19(20).cck", "Text19(10).cck"};
+
+  QString apn, softwareId;
+  QByteArray idAfterConnect, idAfterEdit;
+  const std::vector<CapturedMessage> shown = startOn(
+      roots.path(), std::nullopt, [&refused](FieldStore& s) { test::refuseReading(s, refused); },
+      [&](AppContext& c) {
+        apn = c.main.text("Text19(10)");
+        softwareId = c.main.text("Text19(20)");
+        c.link->clickConnectButton();
+        idAfterConnect = contentOf(file("Text19(20).cck"));
+        c.link->clickConnectButton();  // disconnects
+        c.main.setText("Text19(20)", "5555555555555");
+        c.link->clickConnectButton();
+        idAfterEdit = contentOf(file("Text19(20).cck"));
+      });
+
+  StoreWrites seen;
+  seen.unreadable = refused;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], readWarning(loadWarning(stored, LoadSource::startUp(), seen).text));
+  EXPECT_TRUE(shown[0].text.contains("启动时有 3 个设置文件不能读取") && shown[0].text.contains("Text19(10).cck") &&
+              shown[0].text.contains("设备ID列表没有读出") && shown[0].text.contains("网络身份ID号没有读出"))
+      << shown[0].text.toStdString();
+  EXPECT_EQ(apn, "CMNET");
+  EXPECT_EQ(softwareId.size(), 13) << "never an empty ID";
+  EXPECT_NE(softwareId.toUtf8() + "\r\n", id);
+  EXPECT_EQ(idAfterConnect, id) << "this run's own ID is not written";
+  EXPECT_EQ(idAfterEdit, "5555555555555\r\n");
+  EXPECT_EQ(contentOf(file("Text19(10).cck")), "MYAPN\r\n");
+  EXPECT_EQ(contentOf(file("Combo1Data.cck")), "111\r\n222\r\n");
+}
+
+// A folder that cannot be searched (mode 0600: it lists; mode 0000: not even
+// that): no file can be read, none is written over, the ID is this run's,
+// and the message does not offer to look files up by name.
+TEST_F(StartUpWarningTest, AFolderThatCannotBeSearchedIsToldAndKeepsEveryFile) {
+  for (const bool listable : {true, false}) {
+    SCOPED_TRACE(listable ? "it lists" : "it does not list");
+    QTemporaryDir roots;
+    ASSERT_TRUE(roots.isValid());
+    ASSERT_TRUE(startOn(roots.path()).empty());
+    const QString stored = QDir(roots.path()).filePath("RTU SET");
+    const auto before = filesOf(stored);
+    QString softwareId;
+    const std::vector<CapturedMessage> shown = startOn(
+        roots.path(), std::nullopt, [listable](FieldStore& s) { test::makeUnsearchable(s, listable); },
+        [&softwareId](AppContext& c) { softwareId = c.main.text("Text19(20)"); });
+    ASSERT_EQ(shown.size(), 1u);
+    const QString& text = shown[0].text;
+    EXPECT_EQ(shown[0].title, QString::fromUtf8(kStoreReadTitle));
+    EXPECT_TRUE(text.contains("启动时有 308 个设置文件不能读取") && text.contains("网络身份ID号没有读出")) << text.toStdString();
+    EXPECT_EQ(text.contains("也不能按名称打开其中的文件"), !listable) << text.toStdString();
+    EXPECT_FALSE(text.contains("按名称逐个查找")) << text.toStdString();
+    EXPECT_EQ(softwareId.size(), 13);
+    EXPECT_EQ(filesOf(stored), before);
+  }
+}
+
+// A group window whose file the system will not read shows the default,
+// keeps the file and says so once at each load.
+TEST_F(FailedSavesTest, AGroupWindowWhoseFileCannotBeReadKeepsItAndSaysSoOnce) {
+  const FieldModel blank;
+  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  ASSERT_FALSE(fields.empty());
+  const FieldSpec& refused = fields[0];
+  ASSERT_TRUE(makeFile(path(refused.fileName), "stored\r\n"));
+  test::refuseReading(ctx->store, {refused.fileName});
+  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  StoreWrites seen;
+  seen.unreadable << refused.fileName;
+  for (int opening = 1; opening <= 2; ++opening) {
+    messages.clear();
+    ctx->groups.open(GroupFamily::RelayCommands, 3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u) << opening;
+    EXPECT_EQ(messages[0], readWarning(unreadableFilesText(folder(), LoadSource::window(caption), seen))) << opening;
+    FieldModel* form5 = ctx->groups.loadedModel(GroupFamily::RelayCommands, 3);
+    ASSERT_NE(form5, nullptr);
+    EXPECT_EQ(form5->text(refused.control), refused.defaultValue);
+    EXPECT_EQ(contentOf(path(refused.fileName)), "stored\r\n");
+    EXPECT_TRUE(QFileInfo(path(fields[1].fileName)).isFile()) << "a missing file is written as ever";
+    ctx->groups.close(GroupFamily::RelayCommands, 3);
+  }
+}
+
+// "恢复出厂设置参数" on a folder that cannot be searched: every name it tries
+// stays, all are counted, and the window shows the defaults, since none of
+// them can be read either; the reload is not worded as a start.
+TEST_F(FailedSavesTest, AResetOnAFolderThatCannotBeSearchedCountsEveryFileAndSaysWhatTheWindowShows) {
+  QSet<QString> own;
+  for (const QString& name : mainWindowFileNames() + ctx->groups.fileNames()) own.insert(name);
+  for (const bool listable : {true, false}) {
+    SCOPED_TRACE(listable ? "it lists" : "it does not list");
+    ctx->main.setText("Text19(9)", "1");
+    const auto before = filesOf(folder());
+    const qsizetype tried = listable ? QDir(folder()).entryList({"*.cck"}, QDir::Files).size() : own.size();
+    test::makeUnsearchable(ctx->store, listable);
+    messages.clear();
+    mainButton("Command32")->click();
+    ctx->store.setStatEntry(FieldStore::statPath);
+    ctx->store.setReadFile(FieldStore::readPath);
+    ctx->store.setRemoveFile(FieldStore::removePath);
+    ctx->store.setListFolder({});
+
+    ASSERT_EQ(messages.size(), 1u);
+    const QString& text = messages[0].text;
+    EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
+    EXPECT_TRUE(text.contains(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除").arg(tried)) &&
+                text.contains("它们也不能读取，所以窗口显示的是默认值") &&
+                text.contains("恢复出厂设置后重新读取时有 308 个设置文件不能读取"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("启动时") || text.contains("按名称逐个查找")) << text.toStdString();
+    EXPECT_EQ(ctx->main.text("Text19(9)"), "60000");
+    EXPECT_EQ(filesOf(folder()), before);
+  }
+}
+
+// A reset whose deletion of two files fails: the one that can be read shows
+// its old value, the one that cannot shows its default, and the one warning
+// says which shows what.
+TEST_F(FailedSavesTest, AResetTellsWhichFilesThatStayTheWindowCouldRead) {
+  ASSERT_TRUE(ctx->store.writeLine("k1.cck", "old on"));
+  ASSERT_TRUE(ctx->store.writeLine("qk.cck", "old all on"));
+  ctx->store.setRemoveFile([](const QByteArray& p) {
+    return p.endsWith("/k1.cck") || p.endsWith("/qk.cck") ? EPERM : FieldStore::removePath(p);
+  });
+  test::refuseReading(ctx->store, {"qk.cck"});
+
+  mainButton("Command32")->click();
+
+  StoreRemovals stays;
+  stays.failedFiles = QStringList{"k1.cck", "qk.cck"};
+  stays.unreadableFiles = QStringList{"qk.cck"};
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
+  EXPECT_TRUE(messages[0].text.startsWith(failedRemovalsText(folder(), stays))) << messages[0].text.toStdString();
+  EXPECT_TRUE(messages[0].text.contains("其中 1 个也不能读取")) << messages[0].text.toStdString();
+  EXPECT_EQ(ctx->main.text("Text5(0)"), "old on");
+  EXPECT_EQ(ctx->main.text("Text3"), QString::fromUtf8("全部打开"));
+  EXPECT_EQ(contentOf(path("qk.cck")), QByteArray::fromStdString(toGb18030(QStringLiteral("old all on"))) + "\r\n");
+}
+
+// A value its file cannot keep (a character the file's code page lacks, a
+// CR in a one-line box) goes to the unit as it is; its file keeps the old
+// value, and the page write tells why it was not saved.
+TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
+  setUnitId("13912345678");
+  const QString onText = QString::fromUtf8("开A") + QChar(0xE78D) + "B";
+  ctx->main.setText("Text5(0)", onText);
+  ctx->main.setText("Text3", QString::fromUtf8("前\r后"));
+  const QByteArray k1 = contentOf(path("k1.cck"));
+  const QByteArray qk = contentOf(path("qk.cck"));
+  server.answerNext(FakeServer::accepted());
+
+  mainButton("Command2")->click();
+
+  ASSERT_EQ(commandsHex().size(), 1);
+  EXPECT_TRUE(commandsHex()[0].contains("5F 00 00 41 E7 8D 00 42")) << "the text as typed";
+  ASSERT_EQ(messages.size(), 1u);
+  const QString& text = messages[0].text;
+  EXPECT_EQ(messages[0].title, QString::fromUtf8(kStoreWarningTitle));
+  EXPECT_TRUE(text.contains("本页有 2 项设置未能保存") && text.contains("其中 2 项的值含有设置文件存不下的字符") &&
+              text.contains("qk.cck") && text.contains("k1.cck"))
+      << text.toStdString();
+  EXPECT_EQ(contentOf(path("k1.cck")), k1);
+  EXPECT_EQ(contentOf(path("qk.cck")), qk);
+  EXPECT_EQ(ctx->main.text("Text5(0)"), onText) << "the page keeps showing it";
+}
+
+// The unit-ID files: a unit ID its files cannot keep is told after the
+// operation, after "删除列表中所有ID" a file that stays is told, and at the
+// exit tab a save that failed is told before the program ends.
+TEST_F(FailedSavesTest, TheUnitIdFilesThatCannotBeWrittenOrDeletedAreTold) {
+  const QString unkeptId = QStringLiteral("139") + QChar(0xE78D);
+  StoreWrites unkept = writesFailing(0, {"Combo1.cck", "Combo1Data.cck"});
+  unkept.unkeptFiles = unkept.failedFiles;
+  const QByteArray history = contentOf(path("Combo1Data.cck"));
+  setUnitId(unkeptId);
+  markDisconnected();
+  mainButton("Command37")->click();  // a page read: the bookkeeping alone writes
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, QString::fromUtf8(kNotConnectedText));
+  EXPECT_EQ(messages[1], warning(unitIdsNotSavedText(folder(), unkept)));
+  EXPECT_TRUE(ctx->unitIds.entries().contains(unkeptId)) << "the list shows it for this run";
+  EXPECT_EQ(contentOf(path("Combo1Data.cck")), history);
+
+  messages.clear();
+  ctx->store.setRemoveFile([](const QByteArray& p) { return p.endsWith("/Combo1Data.cck") ? EACCES : FieldStore::removePath(p); });
+  mainButton("Command106")->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], (CapturedMessage{QString::fromUtf8(kUnitIdsNotDeletedTitle),
+                                          unitIdsNotDeletedText(folder(), {"Combo1Data.cck"})}));
+  EXPECT_EQ(contentOf(path("Combo1Data.cck")), history);
+
+  messages.clear();
+  setUnitId(unkeptId);
+  form1->exitProgram();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], warning(unitIdsNotSavedText(folder(), unkept)));
+  EXPECT_EQ(quitCalls, 1);
 }
 
 }  // namespace
