@@ -51,7 +51,7 @@ class InstalledLink {
 // describes it, given the saving of its fields into ctx.store and a test of
 // whether the button's window was closed while the write waited (that window
 // and the models it owns are kept until the write has ended). False when no
-// runner exists or another operation still waits.
+// runner exists or another operation still waits (the runner then says so).
 using PageWriteMaker = std::function<OperationSpec(SaveFields save, std::function<bool()> windowClosed)>;
 bool runPageWrite(AppContext& ctx, QAbstractButton* button, const PageWriteMaker& make);
 

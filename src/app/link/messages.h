@@ -14,6 +14,11 @@ namespace rtu {
 // one of these, so tests can capture messages instead of blocking on a box.
 using CriticalReporter = std::function<void(const QString& title, const QString& text)>;
 
+// A click that would start a device operation while another one still waits
+// for its reply: the operation is not carried out.
+inline constexpr char kOperationRefusedTitle[] = "操作未执行！";
+inline constexpr char kOperationRefusedText[] = "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！";
+
 // The program's reporter: QMessageBox with the critical icon, modal.
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
 CriticalReporter criticalBoxReporter();

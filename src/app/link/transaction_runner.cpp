@@ -48,7 +48,12 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
 TransactionRunner::~TransactionRunner() = default;
 
 bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
-  if (transaction_.busy()) return false;
+  // One operation at a time. A click that would start another while one
+  // waits is told so, and nothing of it runs: its button stays as it was.
+  if (transaction_.busy()) {
+    showCritical(QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText));
+    return false;
+  }
   QWidget* window = button ? button->window() : nullptr;
   if (button && !opSpec.setButtonEnabled) {
     QPointer<QAbstractButton> guarded(button);

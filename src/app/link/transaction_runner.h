@@ -24,8 +24,9 @@ class WindowOperation;
 // CommandTransaction. It sends through the ServerLink, shows the shared wait
 // window Form3, shows the messages through its reporter, polls ReplyStatus
 // with a 10 ms sleep and a run of pending events between polls, and lets one
-// operation run at a time: a run asked for while another waits does nothing
-// and returns false.
+// operation run at a time: a run asked for while another waits shows
+// kOperationRefusedText through the reporter, does nothing else and returns
+// false.
 //
 // A page uses it like this (the OperationSpec factories are in
 // protocol/transaction/operation.h):
@@ -63,7 +64,8 @@ class TransactionRunner : public QObject, private TransactionHost {
 
   // Runs one operation to its end. `button` (may be null) is its own button
   // unless opSpec.setButtonEnabled is already set; its window is the window
-  // whose closing ends the wait. False when another operation is running.
+  // whose closing ends the wait. False when another operation is running
+  // (the refusal has then been shown and nothing else done).
   bool run(OperationSpec opSpec, QAbstractButton* button = nullptr);
 
   // The main window's "读出本页设置" of a page ('2' network, '3' relay

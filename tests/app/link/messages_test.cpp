@@ -1,5 +1,6 @@
 #include "app/link/messages.h"
 #include "protocol/transaction/command_transaction.h"
+#include "support/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,14 @@ TEST(ChineseMessageBoxes, TheOkButtonReadsQueDing) {
 }
 
 TEST(ChineseMessageBoxes, TheProgramsBoxHasTheCriticalIconTitleAndText) {
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  test::ShownBox shown;
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    box->accept();
+    if (QMessageBox* box = test::readActiveBox(shown)) box->accept();
   });
   showCriticalBox("写入设置失败！", "line 1\n\rline 2");
-  EXPECT_EQ(title, "写入设置失败！");
-  EXPECT_EQ(text, "line 1\n\rline 2");
-  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(shown.title, "写入设置失败！");
+  EXPECT_EQ(shown.text, "line 1\n\rline 2");
+  EXPECT_EQ(shown.icon, QMessageBox::Critical);
 }
 
 TEST(ChineseMessageBoxes, EachLineEndOfATextShowsAsOneBreak) {

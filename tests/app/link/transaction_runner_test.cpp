@@ -6,12 +6,14 @@
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
 #include "support/first_place.h"
+#include "support/message_box.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -222,18 +224,61 @@ TEST_F(RunnerTest, RefusedOperationsSendNothing) {
   EXPECT_TRUE(readButton->isEnabled());
 }
 
-TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitSendsNothing) {
+TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitIsRefusedWithAMessageAndSendsNothing) {
   QObject::connect(otherButton, &QPushButton::clicked, [&] { events << (runner->runVersionRead(otherButton) ? "ran" : "refused"); });
+  bool otherEnabledAtTheMessage = false;
+  runner->setReporter([&](const QString& title, const QString& text) {
+    messages.push_back({title, text, runner->waitWindow().isVisible()});
+    otherEnabledAtTheMessage = otherButton->isEnabled();
+    events << "box";
+  });
   QTimer::singleShot(0, otherButton, [&] {
     otherButton->click();
     server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
   });
   ASSERT_TRUE(runner->runPageRead('3', readButton));
-  EXPECT_TRUE(events.contains("refused"));
+  EXPECT_EQ(events, (QStringList{"box", "refused", "remember full"})) << "the refused run has no tail of its own";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "操作未执行！");
+  EXPECT_EQ(messages[0].text, "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！");
+  EXPECT_TRUE(messages[0].waitWindowOpen) << "shown while the first operation waits";
+  EXPECT_TRUE(otherEnabledAtTheMessage);
+  QTest::qWait(30);
   EXPECT_EQ(commands().size(), 1u);
   EXPECT_TRUE(otherButton->isEnabled());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(readButton->isEnabled());
+  EXPECT_EQ(dispatcher.state().status, 0xD3) << "the first operation ended accepted";
   EXPECT_FALSE(runner->busy());
+}
+
+TEST_F(RunnerTest, TheRefusalIsTheProgramsModalBoxAndTheWaitGoesOnOnceItIsClosed) {
+  runner->setReporter(criticalBoxReporter());
+  QObject::connect(otherButton, &QPushButton::clicked, [&] { runner->runVersionRead(otherButton); });
+  test::ShownBox shown;
+  bool waitWindowShown = false;
+  QTimer::singleShot(0, otherButton, [&] {
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = test::readActiveBox(shown);
+      if (!box) return;
+      waitWindowShown = runner->waitWindow().isVisible();
+      // The read's reply comes while the box is open.
+      server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return dispatcher.state().status == 0xD3; }, 2000));
+      box->button(QMessageBox::Ok)->click();
+    });
+    otherButton->click();
+  });
+  ASSERT_TRUE(runner->runPageRead('3', readButton));
+  EXPECT_EQ(shown.title, "操作未执行！");
+  EXPECT_EQ(shown.text, "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！");
+  EXPECT_EQ(shown.icon, QMessageBox::Critical);
+  EXPECT_EQ(shown.buttons, QMessageBox::Ok);
+  EXPECT_TRUE(waitWindowShown);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no other box";
+  EXPECT_TRUE(runner->waitWindow().barRunning()) << "the read ended accepted";
+  EXPECT_EQ(events, QStringList{"remember full"});
+  QTest::qWait(30);
+  EXPECT_EQ(commands().size(), 1u);
 }
 
 TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) {

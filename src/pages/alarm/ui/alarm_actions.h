@@ -16,7 +16,8 @@ namespace rtu::alarm {
 // Each runs through the program's TransactionRunner to its end inside the
 // click; `button` is the clicked button, disabled while it runs, and its
 // window is the one whose closing ends the wait. Nothing runs (false) when
-// the program has no runner or another operation still waits.
+// the program has no runner or another operation still waits (the runner
+// then says so).
 
 // "读出本页设置": the page read of the group; the reply is applied by the
 // 0xD8 hook to the page of the reply's own group.

@@ -1,5 +1,6 @@
 #include "pages/alarm/ui/alarm_content_window.h"
 
+#include "app/link/transaction_runner.h"
 #include "app/shell/app_context.h"
 #include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
@@ -104,8 +105,10 @@ AlarmContentWindow::AlarmContentWindow(int group, FieldModel& model, AppContext&
 }
 
 void AlarmContentWindow::pairingClicked(std::uint8_t code, QAbstractButton* button) {
-  pairingCode_ = code;
-  sendSensorPairing(ctx_, group_, pairingCode_, button);
+  // A pairing refused because another operation still waits leaves the
+  // window's code as it was.
+  if (!ctx_.transactions || !ctx_.transactions->busy()) pairingCode_ = code;
+  sendSensorPairing(ctx_, group_, code, button);
 }
 
 void AlarmContentDesign::loadModel(int group, FieldModel& model, AppContext& ctx) {

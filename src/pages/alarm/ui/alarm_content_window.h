@@ -25,7 +25,8 @@ class AlarmContentWindow : public QWidget {
   AlarmContentWindow(int group, FieldModel& model, AppContext& ctx);
 
   int group() const { return group_; }
-  // The code the last pairing button put in (0 before the first).
+  // The code the last pairing button put in (0 before the first); a
+  // pairing refused while another operation waits puts in none.
   std::uint8_t pairingCode() const { return pairingCode_; }
 
  private:

@@ -20,7 +20,7 @@ namespace rtu::analog {
 void buildAnalogPage(QWidget* frame, AppContext& ctx);
 
 // The page write of Command16 from ctx.main; false when no runner exists or
-// another operation runs.
+// another operation runs (the runner then says so).
 bool writeAnalogPage(AppContext& ctx, QAbstractButton* button);
 
 }  // namespace rtu::analog

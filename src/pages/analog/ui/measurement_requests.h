@@ -21,7 +21,8 @@ namespace rtu::analog {
 // Form10 in order; then Form2 is shown (made when closed) and placed for the
 // button, and its Text1 set to "已发送：“测量”。"; then the checks, the
 // "测量" text command and the wait window's bar; the unit-ID file last.
-// A click while another operation runs does nothing at all (false).
+// A click while another operation runs is refused with the runner's message
+// and does nothing else (false): Form2 is neither shown nor written.
 bool runMeasureRequest(AppContext& ctx, const MeasureButton& buttonSpec, QAbstractButton* button);
 
 // "重新测量": the same with Form2's own button, which neither moves nor

@@ -6,7 +6,7 @@
 // program's TransactionRunner to its end inside the click; `button` is the
 // clicked button, disabled while it runs, and its window is the one whose
 // closing ends the wait. Nothing runs (false) when the program has no runner
-// or another operation still waits.
+// or another operation still waits (the runner then says so).
 
 class QAbstractButton;
 

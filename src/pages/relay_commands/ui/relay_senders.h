@@ -17,7 +17,8 @@ namespace rtu::relay {
 // Its fields are saved on every path: those `model` shows when the wait
 // ends, or, when a relay-command window was closed while the write waited,
 // the values it showed when the frame was built (the closed window is not
-// made again). False when no runner exists or another operation runs.
+// made again). False when no runner exists or another operation runs (the
+// runner then says so; the same for the read and the test buttons).
 bool runRelayPageWrite(AppContext& ctx, int group, FieldModel& model, QAbstractButton* button);
 
 // The page read "COMSMSR3" + the group digit; the reply fills the page of its

@@ -15,7 +15,7 @@ namespace rtu::timers {
 // to 8). Each runs its operation through ctx.transactions inside the click,
 // with `button` disabled until the operation's tail; closing the button's
 // window ends the wait silently. False when the program has no runner or
-// another operation is waiting.
+// another operation is waiting (the runner then says so).
 
 // Command38 / Command2: reads the group's timer page; whatever 0xD4 reply
 // comes back is put into the page of its own group by the reply hook.

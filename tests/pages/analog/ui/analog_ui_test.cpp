@@ -1,6 +1,7 @@
 // The analogue page and the measurement requests against a fake central
 // server: what goes out, what the user sees, which files are written.
 
+#include "app/link/messages.h"
 #include "app/link/wait_window.h"
 #include "app/program_pages.h"
 #include "app/shell/app_context.h"
@@ -503,7 +504,7 @@ TEST_F(AnalogUiTest, RemeasureReplacesTheReportWhereTheUserPutTheWindow) {
   EXPECT_FALSE(ctx->unitIds.entries().contains("13912345678"));
 }
 
-TEST_F(AnalogUiTest, AMeasurementClickedWhileAWriteWaitsDoesNothingAtAll) {
+TEST_F(AnalogUiTest, AMeasurementClickedWhileAWriteWaitsIsRefusedAndDoesNothingElse) {
   ctx->groups.open(GroupFamily::RelayCommands, 4);
   bool windowKept = false;
   bool noForm2 = false;
@@ -518,7 +519,8 @@ TEST_F(AnalogUiTest, AMeasurementClickedWhileAWriteWaitsDoesNothingAtAll) {
   EXPECT_TRUE(windowKept) << "the relay-command window stays open";
   EXPECT_TRUE(noForm2) << "the measurement window is not shown";
   EXPECT_EQ(commands().size(), 2u) << "the write's two frames only";
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, (std::vector<test::CapturedMessage>{
+                          {QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText)}}));
   EXPECT_TRUE(pageButton("Frame2", "Command107")->isEnabled());
 }
 
