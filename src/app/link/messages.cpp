@@ -67,6 +67,16 @@ CriticalReporter criticalBoxReporter() {
   return [](const QString& title, const QString& text) { showCriticalBox(title, text); };
 }
 
+CriticalReporter openCriticalBoxReporter() {
+  return [](const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    showLineBreaksOnce(*box);
+    box->show();
+  };
+}
+
 bool installChineseTranslation(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

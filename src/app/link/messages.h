@@ -22,6 +22,10 @@ inline constexpr char kOperationRefusedText[] = "另一个操作还在等待设�
 // The program's reporter: QMessageBox with the critical icon, modal.
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
 CriticalReporter criticalBoxReporter();
+// The same box, which keeps input from every other window until it is
+// closed, but returns at once: a message told while an operation waits,
+// whose wait goes on meanwhile.
+CriticalReporter openCriticalBoxReporter();
 
 // `text` with one LF for each line end: LF CR, CR LF, a lone LF or CR.
 QString singleLineBreaks(const QString& text);

@@ -42,6 +42,7 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
       transaction_(*this),
       wait_(std::make_unique<WaitWindow>()),
       reporter_(criticalBoxReporter()),
+      refusalReporter_(openCriticalBoxReporter()),
       warningReporter_(warningBoxReporter()),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
 
@@ -50,8 +51,11 @@ TransactionRunner::~TransactionRunner() = default;
 bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   // One operation at a time. A click that would start another while one
   // waits is told so, and nothing of it runs: its button stays as it was.
+  // The box does not hold up the wait, so that no reply of the waiting
+  // operation is missed while the user reads it.
   if (transaction_.busy()) {
-    showCritical(QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText));
+    if (refusalReporter_)
+      refusalReporter_(QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText));
     return false;
   }
   QWidget* window = button ? button->window() : nullptr;

@@ -25,8 +25,8 @@ class WindowOperation;
 // window Form3, shows the messages through its reporter, polls ReplyStatus
 // with a 10 ms sleep and a run of pending events between polls, and lets one
 // operation run at a time: a run asked for while another waits shows
-// kOperationRefusedText through the reporter, does nothing else and returns
-// false.
+// kOperationRefusedText (through the refusal reporter), does nothing else and
+// returns false.
 //
 // A page uses it like this (the OperationSpec factories are in
 // protocol/transaction/operation.h):
@@ -80,12 +80,16 @@ class TransactionRunner : public QObject, private TransactionHost {
   void setMainWindow(QWidget* window);
   void setMainWindowSource(std::function<QWidget*()> source) { mainWindow_ = std::move(source); }
   // Where messages go: failures (default: a modal box with the critical
-  // icon) and warnings (default: one with the warning icon). setReporter
-  // sends both to `reporter`.
+  // icon), warnings (default: one with the warning icon) and the refusal of
+  // an operation while another waits (default: a modal box with the
+  // critical icon that does not hold up the wait: see
+  // openCriticalBoxReporter). setReporter sends all three to `reporter`.
   void setReporter(CriticalReporter reporter) {
     warningReporter_ = reporter;
+    refusalReporter_ = reporter;
     reporter_ = std::move(reporter);
   }
+  void setRefusalReporter(CriticalReporter reporter) { refusalReporter_ = std::move(reporter); }
   void setWarningReporter(MessageReporter reporter) { warningReporter_ = std::move(reporter); }
   void showWarning(const QString& title, const QString& text);
   // The store whose failed saves a page write tells (default: none).
@@ -120,6 +124,7 @@ class TransactionRunner : public QObject, private TransactionHost {
   std::unique_ptr<WaitWindow> wait_;
   std::function<QWidget*()> mainWindow_;
   CriticalReporter reporter_;
+  CriticalReporter refusalReporter_;
   MessageReporter warningReporter_;
   std::optional<FieldStore> store_;
   std::function<void(int)> sleep_;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -251,33 +252,35 @@ TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitIsRefusedWithAMessageAndSen
   EXPECT_FALSE(runner->busy());
 }
 
-TEST_F(RunnerTest, TheRefusalIsTheProgramsModalBoxAndTheWaitGoesOnOnceItIsClosed) {
-  runner->setReporter(criticalBoxReporter());
+// The program's own refusal box keeps input from every window until it is
+// closed, but the waiting read goes on meanwhile: its reply, come while the
+// box is open, ends it accepted.
+TEST_F(RunnerTest, TheRefusalIsAModalBoxThatDoesNotHoldUpTheWait) {
+  runner->setRefusalReporter(openCriticalBoxReporter());
   QObject::connect(otherButton, &QPushButton::clicked, [&] { runner->runVersionRead(otherButton); });
   test::ShownBox shown;
-  bool waitWindowShown = false;
+  QPointer<QMessageBox> box;
+  bool clickReturned = false;
   QTimer::singleShot(0, otherButton, [&] {
-    QTimer::singleShot(0, [&] {
-      QMessageBox* box = test::readActiveBox(shown);
-      if (!box) return;
-      waitWindowShown = runner->waitWindow().isVisible();
-      // The read's reply comes while the box is open.
-      server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return dispatcher.state().status == 0xD3; }, 2000));
-      box->button(QMessageBox::Ok)->click();
-    });
     otherButton->click();
+    clickReturned = true;
+    box = test::readActiveBox(shown);
+    server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
   });
   ASSERT_TRUE(runner->runPageRead('3', readButton));
+  EXPECT_TRUE(clickReturned);
+  ASSERT_FALSE(box.isNull());
   EXPECT_EQ(shown.title, "操作未执行！");
   EXPECT_EQ(shown.text, "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！");
   EXPECT_EQ(shown.icon, QMessageBox::Critical);
   EXPECT_EQ(shown.buttons, QMessageBox::Ok);
-  EXPECT_TRUE(waitWindowShown);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no other box";
+  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+  EXPECT_TRUE(box->isVisible()) << "still open when the read has ended";
   EXPECT_TRUE(runner->waitWindow().barRunning()) << "the read ended accepted";
   EXPECT_EQ(events, QStringList{"remember full"});
+  box->button(QMessageBox::Ok)->click();
   QTest::qWait(30);
+  EXPECT_TRUE(box.isNull()) << "deleted once closed";
   EXPECT_EQ(commands().size(), 1u);
 }
 
