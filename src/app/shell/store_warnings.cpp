@@ -106,7 +106,7 @@ QString folderUnlistedText(const QString& folder, const LoadSource& source, cons
                                     .arg(writes.unfound.size()),
                      folder, QStringLiteral("没有找到的文件"), writes.unfound);
   if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
-  return QStringLiteral("%1\n%2").arg(sentence, folderLine(folder));
+  return sentence;  // the files that could not be read follow, with the folder
 }
 
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
