@@ -37,7 +37,7 @@ QString withFiles(const QString& sentence, const QString& folder, const QString&
 // back as they are.
 QString unkeptSentence(const StoreWrites& writes, const QString& unit) {
   if (writes.unkeptFiles.isEmpty()) return QString();
-  return QStringLiteral("其中 %1 %2的值含有设置文件存不下的字符（一行中的回车或换行符，或本机编码中没有的字符），"
+  return QStringLiteral("其中 %1 %2的值存进设置文件后不能原样读回（值中有回车或换行符、本机编码中没有的字符，或者太长），"
                         "原来的文件没有改写：%3。")
       .arg(QString::number(writes.unkeptFiles.size()), unit, firstNames(writes.unkeptFiles));
 }

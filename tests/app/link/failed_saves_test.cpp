@@ -652,7 +652,7 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
   ASSERT_EQ(messages.size(), 1u);
   const QString& text = messages[0].text;
   EXPECT_EQ(messages[0].title, QString::fromUtf8(kStoreWarningTitle));
-  EXPECT_TRUE(text.contains("本页有 2 项设置未能保存") && text.contains("其中 2 项的值含有设置文件存不下的字符") &&
+  EXPECT_TRUE(text.contains("本页有 2 项设置未能保存") && text.contains("其中 2 项的值存进设置文件后不能原样读回") &&
               text.contains("qk.cck") && text.contains("k1.cck"))
       << text.toStdString();
   EXPECT_EQ(contentOf(path("k1.cck")), k1);
