@@ -97,7 +97,7 @@ TEST_F(FailedSavesTest, LinksPipesAndFoldersInPlaceOfFieldFilesAfterTheOperation
 
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, QString::fromUtf8(kNotConnectedText)) << "the operation's own message first";
-  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), {26, 1, {"Text41.cck"}})));
+  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), {26, 1, {"Text41.cck"}, false, {}})));
   EXPECT_TRUE(messages[1].text.contains("1 项") && messages[1].text.contains(QDir::toNativeSeparators(folder())) &&
               messages[1].text.contains("Text41.cck"))
       << messages[1].text.toStdString();
@@ -134,7 +134,7 @@ TEST_F(FailedSavesTest, AFullDiskLosesNoOldFileAndIsToldOnceNamingTheFirstFiles)
   QStringList failed;
   for (const FieldSpec& f : page) failed << f.fileName;
   ASSERT_EQ(messages.size(), 1u) << "an accepted write says nothing of its own";
-  EXPECT_EQ(messages[0], warning(failedSavesText(folder(), {0, 27, failed})));
+  EXPECT_EQ(messages[0], warning(failedSavesText(folder(), {0, 27, failed, false, {}})));
   EXPECT_TRUE(messages[0].text.contains("27 项") && messages[0].text.contains("Text39.cck、Text40.cck") &&
               messages[0].text.contains(" 等") && !messages[0].text.contains(failed[kNamedFailedFiles]))
       << messages[0].text.toStdString();
