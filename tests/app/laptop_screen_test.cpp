@@ -236,6 +236,22 @@ void expectScrollBarsInView(QWidget* top) {
   }
 }
 
+// `part` of `w`, a control in the content `scroll` scrolls, scrolled into
+// view: whole where the view holds it, else from its top left on.
+void scrollIntoView(QScrollArea* scroll, QWidget* w, const QRect& part) {
+  const QRect place(w->mapTo(scroll->widget(), part.topLeft()), part.size());
+  const auto bring = [](QScrollBar* bar, int from, int length, int view) {
+    if (from < bar->value() || length > view) {
+      bar->setValue(from);
+    } else if (from + length > bar->value() + view) {
+      bar->setValue(from + length - view);
+    }
+  };
+  bring(scroll->horizontalScrollBar(), place.left(), place.width(), scroll->viewport()->width());
+  bring(scroll->verticalScrollBar(), place.top(), place.height(), scroll->viewport()->height());
+  QApplication::processEvents();
+}
+
 // The part of a button that has to show for a user to use it: a push
 // button whole; a check box or option, which its layout may stretch wider
 // than the content shows, its box and caption at its left.
@@ -252,9 +268,7 @@ void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
     if (!button->isVisibleTo(top)) continue;
     if (QScrollArea* scroll = scrollAround(button, top)) {
       const QRect part = usablePart(button);
-      const QPoint centre = button->mapTo(scroll->widget(), part.center());
-      scroll->ensureVisible(centre.x(), centre.y(), part.width() / 2 + 1, part.height() / 2 + 1);
-      QApplication::processEvents();
+      scrollIntoView(scroll, button, part);
       EXPECT_TRUE(QRegion(part).subtracted(button->visibleRegion()).isEmpty())
           << nameOf(button) << " cannot be scrolled into view";
     } else {
@@ -593,6 +607,84 @@ TEST_F(On1024x768, AtEverySizeTheWindowAllowsEveryPageKeepsItsOwnButtonsApartAnd
       EXPECT_TRUE(available().contains(form->frameGeometry())) << "the window reaches past the screen";
       expectPageLaidOutWhole(page, form.get(), available());
     });
+  }
+}
+
+// The timer page's time lists, each box with its caption.
+struct TimeList {
+  QLabel* caption;
+  QWidget* box;
+};
+
+std::vector<TimeList> timeLists(QWidget* page) {
+  QStringList names;
+  for (int n = 5; n <= 18; ++n) names << QStringLiteral("Text%1(1)").arg(n);
+  names << QStringLiteral("Text19(2)") << QStringLiteral("Text20(1)") << QStringLiteral("Text20(2)");
+  std::vector<TimeList> lists;
+  for (const QString& name : names) {
+    auto* box = page->findChild<QWidget*>(name);
+    QLabel* caption = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (box && label->buddy() == box) caption = label;
+    if (!box || !caption) {
+      ADD_FAILURE() << name.toStdString() << " or its caption is missing";
+      continue;
+    }
+    lists.push_back({caption, box});
+  }
+  return lists;
+}
+
+// The content scrolled up or down to `list` and home sideways: its caption
+// shown whole, and how wide a part of its box shows beside it.
+int shownBesideCaption(QScrollArea* scroll, const TimeList& list) {
+  scrollIntoView(scroll, list.caption, list.caption->rect());
+  scroll->horizontalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(wholeInView(list.caption)) << nameOf(list.caption) << " is not shown whole";
+  return list.box->visibleRegion().boundingRect().width();
+}
+
+// The timer page's time boxes take the room the window has: at the start
+// size at least 600 px of each, at 700x500 at least 250 px beside its
+// caption, and at the smallest size the window allows its caption and the
+// first two times a read prints. The openers stand at the right edge with
+// no blank beside them.
+TEST_F(On1024x768, TheTimerPagesTimeListsHaveTheRoomTheWindowGives) {
+  const QSize start = showOn(available().size());
+  form->navigate(QStringLiteral("Frame3"));
+  QApplication::processEvents();
+  QWidget* page = form->frame(QStringLiteral("Frame3"));
+  const std::vector<TimeList> lists = timeLists(page);
+  ASSERT_EQ(lists.size(), 17u);
+  QScrollArea* scroll = scrollAround(lists.front().box, page);
+  ASSERT_NE(scroll, nullptr);
+  const int firstTimes = lists.front().box->fontMetrics().horizontalAdvance(QStringLiteral("D08:00,09:00,"));
+  const struct {
+    const char* name;
+    QSize size;
+    int shown;  // px of each box at the least
+  } sizes[] = {
+      {"at the start size", start, 600},
+      {"700x500", {700, 500}, 250},
+      {"as small as it allows", {1, 1}, firstTimes},
+  };
+  ASSERT_LE(form->minimumWidth(), 700) << "the window allows 700x500";
+  ASSERT_LE(form->minimumHeight(), 500) << "the window allows 700x500";
+  for (const auto& [name, size, shown] : sizes) {
+    SCOPED_TRACE(name);
+    form->resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(form->size(), size.expandedTo(form->minimumSize()));
+    for (const TimeList& list : lists) EXPECT_GE(shownBesideCaption(scroll, list), shown) << nameOf(list.box);
+    const QRect view(scroll->mapTo(page, QPoint(0, 0)), scroll->size());
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      auto* opener = page->findChild<QWidget*>(groupOpenerName(GroupFamily::RelayTimers, g));
+      ASSERT_NE(opener, nullptr);
+      const QRect place(opener->mapTo(page, QPoint(0, 0)), opener->size());
+      EXPECT_LE(gapBetween(view, place), 20) << nameOf(opener) << " stands apart from the content";
+      EXPECT_LE(page->width() - 1 - place.right(), 20) << nameOf(opener) << " stands off the right edge";
+    }
   }
 }
 
