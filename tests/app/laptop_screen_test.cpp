@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -686,6 +687,65 @@ TEST_F(On1024x768, TheTimerPagesTimeListsHaveTheRoomTheWindowGives) {
       EXPECT_LE(page->width() - 1 - place.right(), 20) << nameOf(opener) << " stands off the right edge";
     }
   }
+}
+
+// Every note of `top` that wraps: in the content that scrolls, and scrolled
+// to, shown with all its lines, or as much of it as the view holds.
+void expectWrappedTextScrollsIntoView(QWidget* top) {
+  for (QLabel* label : top->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(top) || !label->wordWrap()) continue;
+    QScrollArea* scroll = scrollAround(label, top);
+    if (!scroll) {
+      ADD_FAILURE() << nameOf(label) << " wraps outside the content that scrolls";
+      continue;
+    }
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(label) << " lacks lines";
+    scrollIntoView(scroll, label, label->rect());
+    const QSize shown = label->visibleRegion().boundingRect().size();
+    EXPECT_EQ(shown, label->size().boundedTo(scroll->viewport()->size())) << nameOf(label) << " is cut";
+  }
+}
+
+// A text box of `top` shows a whole line at the least.
+void expectTextBoxesShowALine(QWidget* top) {
+  for (QPlainTextEdit* box : top->findChildren<QPlainTextEdit*>()) {
+    if (!box->isVisibleTo(top)) continue;
+    EXPECT_GE(box->viewport()->height(), box->fontMetrics().lineSpacing()) << nameOf(box) << " shows no line";
+  }
+}
+
+// Every group window and Form2 made as low, as narrow and as small as it
+// allows: no caption is cut, a note that wraps scrolls with the content and
+// has all its lines, a text box shows a line, and the buttons are apart and
+// reachable.
+TEST_F(On1024x768, AtEverySizeAWindowAllowsNoTextIsCut) {
+  form->show();
+  QApplication::processEvents();
+  const auto expectWhole = [this](QWidget* window) {
+    const QSize design = window->size();
+    const struct {
+      const char* name;
+      QSize size;
+    } sizes[] = {
+        {"as low as it allows", {design.width(), 1}},
+        {"as narrow as it allows", {1, design.height()}},
+        {"as small as it allows", {1, 1}},
+    };
+    for (const auto& [name, size] : sizes) {
+      SCOPED_TRACE(name);
+      window->resize(size);
+      QApplication::processEvents();
+      ASSERT_EQ(window->size(), size.expandedTo(window->minimumSize()));
+      expectNoCaptionCut(window);
+      expectWrappedTextScrollsIntoView(window);
+      expectTextBoxesShowALine(window);
+      expectButtonsApart(window);
+      expectEveryButtonReachable(window, available());
+    }
+  };
+  forEveryGroupWindow([&](GroupFamily, int, QWidget* window) { expectWhole(window); });
+  SCOPED_TRACE("Form2");
+  expectWhole(ctx->groups.openMeasurementWindow(1000, 3735));
 }
 
 TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {
