@@ -7,8 +7,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -281,6 +284,36 @@ TEST(PageTextBox, TheWheelScrollsItsTextOnlyWhileItHasTheFocus) {
   w.text->setFocus(Qt::MouseFocusReason);
   test::turnWheel(w.text, -1);
   EXPECT_GT(lines->value(), 0);
+}
+
+// --------------------------------------------------------- content scroll
+
+// A window made as small as it allows, its content larger than that: each
+// push button of the content, one with a long caption and one higher than
+// its caption, shows whole once scrolled to.
+TEST(ContentScroll, AsSmallAsTheWindowAllowsItShowsAnyButtonOfTheContentWhole) {
+  QWidget window;
+  auto* content = new QWidget;
+  auto* grid = new QGridLayout(content);
+  auto* wide = new QPushButton(QString(30, QChar(u'按')), content);
+  auto* high = new QPushButton(QStringLiteral("OK"), content);
+  high->setFixedSize(90, 120);
+  grid->addWidget(new QLineEdit(content), 0, 0);
+  grid->addWidget(wide, 1, 1);
+  grid->addWidget(high, 2, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(new QPushButton(QStringLiteral("Close"), &window));
+  layOutAboveButtons(&window, content, buttons);
+  window.resize(1, 1);
+  window.show();
+  QApplication::processEvents();
+  auto* scroll = window.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  for (QPushButton* button : {wide, high}) {
+    scroll->ensureWidgetVisible(button, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << button->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -236,6 +237,22 @@ void expectScrollBarsInView(QWidget* top) {
   }
 }
 
+// `part` of `w`, a control in the content `scroll` scrolls, scrolled into
+// view: whole where the view holds it, else from its top left on.
+void scrollIntoView(QScrollArea* scroll, QWidget* w, const QRect& part) {
+  const QRect place(w->mapTo(scroll->widget(), part.topLeft()), part.size());
+  const auto bring = [](QScrollBar* bar, int from, int length, int view) {
+    if (from < bar->value() || length > view) {
+      bar->setValue(from);
+    } else if (from + length > bar->value() + view) {
+      bar->setValue(from + length - view);
+    }
+  };
+  bring(scroll->horizontalScrollBar(), place.left(), place.width(), scroll->viewport()->width());
+  bring(scroll->verticalScrollBar(), place.top(), place.height(), scroll->viewport()->height());
+  QApplication::processEvents();
+}
+
 // The part of a button that has to show for a user to use it: a push
 // button whole; a check box or option, which its layout may stretch wider
 // than the content shows, its box and caption at its left.
@@ -252,9 +269,7 @@ void expectEveryButtonReachable(QWidget* top, const QRect& screenArea) {
     if (!button->isVisibleTo(top)) continue;
     if (QScrollArea* scroll = scrollAround(button, top)) {
       const QRect part = usablePart(button);
-      const QPoint centre = button->mapTo(scroll->widget(), part.center());
-      scroll->ensureVisible(centre.x(), centre.y(), part.width() / 2 + 1, part.height() / 2 + 1);
-      QApplication::processEvents();
+      scrollIntoView(scroll, button, part);
       EXPECT_TRUE(QRegion(part).subtracted(button->visibleRegion()).isEmpty())
           << nameOf(button) << " cannot be scrolled into view";
     } else {
@@ -594,6 +609,143 @@ TEST_F(On1024x768, AtEverySizeTheWindowAllowsEveryPageKeepsItsOwnButtonsApartAnd
       expectPageLaidOutWhole(page, form.get(), available());
     });
   }
+}
+
+// The timer page's time lists, each box with its caption.
+struct TimeList {
+  QLabel* caption;
+  QWidget* box;
+};
+
+std::vector<TimeList> timeLists(QWidget* page) {
+  QStringList names;
+  for (int n = 5; n <= 18; ++n) names << QStringLiteral("Text%1(1)").arg(n);
+  names << QStringLiteral("Text19(2)") << QStringLiteral("Text20(1)") << QStringLiteral("Text20(2)");
+  std::vector<TimeList> lists;
+  for (const QString& name : names) {
+    auto* box = page->findChild<QWidget*>(name);
+    QLabel* caption = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (box && label->buddy() == box) caption = label;
+    if (!box || !caption) {
+      ADD_FAILURE() << name.toStdString() << " or its caption is missing";
+      continue;
+    }
+    lists.push_back({caption, box});
+  }
+  return lists;
+}
+
+// The content scrolled up or down to `list` and home sideways: its caption
+// shown whole, and how wide a part of its box shows beside it.
+int shownBesideCaption(QScrollArea* scroll, const TimeList& list) {
+  scrollIntoView(scroll, list.caption, list.caption->rect());
+  scroll->horizontalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(wholeInView(list.caption)) << nameOf(list.caption) << " is not shown whole";
+  return list.box->visibleRegion().boundingRect().width();
+}
+
+// The timer page's time boxes take the room the window has: at the start
+// size at least 600 px of each, at 700x500 at least 250 px beside its
+// caption, and at the smallest size the window allows its caption and the
+// first two times a read prints. The openers stand at the right edge with
+// no blank beside them.
+TEST_F(On1024x768, TheTimerPagesTimeListsHaveTheRoomTheWindowGives) {
+  const QSize start = showOn(available().size());
+  form->navigate(QStringLiteral("Frame3"));
+  QApplication::processEvents();
+  QWidget* page = form->frame(QStringLiteral("Frame3"));
+  const std::vector<TimeList> lists = timeLists(page);
+  ASSERT_EQ(lists.size(), 17u);
+  QScrollArea* scroll = scrollAround(lists.front().box, page);
+  ASSERT_NE(scroll, nullptr);
+  const int firstTimes = lists.front().box->fontMetrics().horizontalAdvance(QStringLiteral("D08:00,09:00,"));
+  const struct {
+    const char* name;
+    QSize size;
+    int shown;  // px of each box at the least
+  } sizes[] = {
+      {"at the start size", start, 600},
+      {"700x500", {700, 500}, 250},
+      {"as small as it allows", {1, 1}, firstTimes},
+  };
+  ASSERT_LE(form->minimumWidth(), 700) << "the window allows 700x500";
+  ASSERT_LE(form->minimumHeight(), 500) << "the window allows 700x500";
+  for (const auto& [name, size, shown] : sizes) {
+    SCOPED_TRACE(name);
+    form->resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(form->size(), size.expandedTo(form->minimumSize()));
+    for (const TimeList& list : lists) EXPECT_GE(shownBesideCaption(scroll, list), shown) << nameOf(list.box);
+    const QRect view(scroll->mapTo(page, QPoint(0, 0)), scroll->size());
+    for (int g = kFirstWindowGroup; g <= kLastWindowGroup; ++g) {
+      auto* opener = page->findChild<QWidget*>(groupOpenerName(GroupFamily::RelayTimers, g));
+      ASSERT_NE(opener, nullptr);
+      const QRect place(opener->mapTo(page, QPoint(0, 0)), opener->size());
+      EXPECT_LE(gapBetween(view, place), 20) << nameOf(opener) << " stands apart from the content";
+      EXPECT_LE(page->width() - 1 - place.right(), 20) << nameOf(opener) << " stands off the right edge";
+    }
+  }
+}
+
+// Every note of `top` that wraps: in the content that scrolls, and scrolled
+// to, shown with all its lines, or as much of it as the view holds.
+void expectWrappedTextScrollsIntoView(QWidget* top) {
+  for (QLabel* label : top->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(top) || !label->wordWrap()) continue;
+    QScrollArea* scroll = scrollAround(label, top);
+    if (!scroll) {
+      ADD_FAILURE() << nameOf(label) << " wraps outside the content that scrolls";
+      continue;
+    }
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << nameOf(label) << " lacks lines";
+    scrollIntoView(scroll, label, label->rect());
+    const QSize shown = label->visibleRegion().boundingRect().size();
+    EXPECT_EQ(shown, label->size().boundedTo(scroll->viewport()->size())) << nameOf(label) << " is cut";
+  }
+}
+
+// A text box of `top` shows a whole line at the least.
+void expectTextBoxesShowALine(QWidget* top) {
+  for (QPlainTextEdit* box : top->findChildren<QPlainTextEdit*>()) {
+    if (!box->isVisibleTo(top)) continue;
+    EXPECT_GE(box->viewport()->height(), box->fontMetrics().lineSpacing()) << nameOf(box) << " shows no line";
+  }
+}
+
+// Every group window and Form2 made as low, as narrow and as small as it
+// allows: no caption is cut, a note that wraps scrolls with the content and
+// has all its lines, a text box shows a line, and the buttons are apart and
+// reachable.
+TEST_F(On1024x768, AtEverySizeAWindowAllowsNoTextIsCut) {
+  form->show();
+  QApplication::processEvents();
+  const auto expectWhole = [this](QWidget* window) {
+    const QSize design = window->size();
+    const struct {
+      const char* name;
+      QSize size;
+    } sizes[] = {
+        {"as low as it allows", {design.width(), 1}},
+        {"as narrow as it allows", {1, design.height()}},
+        {"as small as it allows", {1, 1}},
+    };
+    for (const auto& [name, size] : sizes) {
+      SCOPED_TRACE(name);
+      window->resize(size);
+      QApplication::processEvents();
+      ASSERT_EQ(window->size(), size.expandedTo(window->minimumSize()));
+      expectNoCaptionCut(window);
+      expectWrappedTextScrollsIntoView(window);
+      expectTextBoxesShowALine(window);
+      expectButtonsApart(window);
+      expectEveryButtonReachable(window, available());
+    }
+  };
+  forEveryGroupWindow([&](GroupFamily, int, QWidget* window) { expectWhole(window); });
+  SCOPED_TRACE("Form2");
+  expectWhole(ctx->groups.openMeasurementWindow(1000, 3735));
 }
 
 TEST_F(At150Percent, TheMainWindowFitsTheScreenAndEveryPagesButtonsAreReachable) {

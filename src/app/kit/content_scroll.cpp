@@ -2,6 +2,7 @@
 
 #include "app/kit/focus_in_view.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,6 +28,23 @@ class ContentScroll : public QScrollArea {
     if (sideways_ == Sideways::Widens) size.rwidth() += verticalScrollBar()->sizeHint().width();
     const int frame = 2 * frameWidth();
     return size + QSize(frame, frame);
+  }
+
+  // As small as it may be made, the view still shows any one push button
+  // of the content whole, scrolled to, beside the scroll bars it then has.
+  QSize minimumSizeHint() const override {
+    const QSize least = QScrollArea::minimumSizeHint();
+    const QWidget* content = widget();
+    if (!content) return least;
+    QSize button;
+    for (const QPushButton* b : content->findChildren<QPushButton*>()) {
+      if (b->isHidden()) continue;
+      button = button.expandedTo(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
+    }
+    if (button.isEmpty()) return least;
+    const int frame = 2 * frameWidth();
+    const QSize bars(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+    return least.expandedTo(button + bars + QSize(frame, frame));
   }
 
  protected:

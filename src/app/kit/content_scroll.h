@@ -45,6 +45,11 @@ QVBoxLayout* addPageContent(QBoxLayout* layout, QWidget* page, int spacing);
 // Lays a window out from edge to edge: `content` in a content scroll that
 // scrolls sideways too, and under it the row of the window's `buttons`.
 // The margins are the content's and the buttons' own.
+//
+// As on a page, the row under the content holds only what is as high at
+// any width, the buttons: the window's minimum size keeps the room for the
+// row alone, so a note that wraps stands in the content, where it has all
+// its lines however small the window is made.
 void layOutAboveButtons(QWidget* window, QWidget* content, QLayout* buttons);
 
 }  // namespace rtu

@@ -15,7 +15,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace rtu::timers {
 namespace {
@@ -63,72 +67,79 @@ QFrame* makeReportNumberBox(QWidget* parent, FieldModel& model) {
 
 void buildTimerMainPage(QWidget* frame, AppContext& ctx, const LocalClock& clock) {
   FieldModel& model = ctx.main;
-  auto* outer = new QHBoxLayout(frame);
+  auto* outer = new QVBoxLayout(frame);
   outer->setContentsMargins(12, 8, 12, 10);
-  outer->setSpacing(14);
+  outer->setSpacing(8);
+  auto* body = new QHBoxLayout;
+  body->setSpacing(14);
+  outer->addLayout(body, 1);
 
   // The sixteen lists in frame order, then the measuring times; at the
   // bottom the report number in its rectangle beside the note on the time
   // format, which wraps in the width the rectangle leaves it. All of it
-  // scrolls where the page is too small for it; the openers and the buttons
-  // beside it stay in view.
-  QVBoxLayout* content = addPageContent(outer, frame, 8);
+  // scrolls where the page is too small for it; the openers beside it and
+  // the buttons under it stay in view.
+  auto* content = new QWidget(frame);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
   // The lists share the height the report number and the note leave them.
-  auto* listsBlock = new QWidget(frame);
-  auto* lists = new QGridLayout(listsBlock);
-  lists->setContentsMargins(0, 0, 0, 0);
+  auto* lists = new QGridLayout;
   lists->setHorizontalSpacing(8);
   lists->setVerticalSpacing(5);
-  lists->addWidget(makeClockPicture(frame), 0, 0, Qt::AlignLeft);
-  for (int k = 0; k < kListsPerGroup; ++k) {
-    QLineEdit* box = makeLineEdit(frame, timeListControl(1, k), &model);
+  lists->addWidget(makeClockPicture(content), 0, 0, Qt::AlignLeft);
+  // Row k + 1: list k's caption and box; the measuring times last. The
+  // widest caption and the last box measure the least room of the view.
+  QLineEdit* box = nullptr;
+  int captionWidth = 0;
+  for (int k = 0; k <= kListsPerGroup; ++k) {
+    const bool measuring = k == kListsPerGroup;
+    box = makeLineEdit(content, measuring ? kMeasuringTimesControl : timeListControl(1, k), &model);
     box->setMinimumWidth(twipsToPixelsX(6000, frame));
-    lists->addWidget(makeCaption(frame, timeListCaption(1, k), box, main_page::timeListLabel(k)), k + 1, 0);
+    QLabel* caption = makeCaption(content, measuring ? kMeasuringTimesCaption : timeListCaption(1, k), box,
+                                  measuring ? main_page::kMeasuringTimesLabel : main_page::timeListLabel(k));
+    captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    lists->addWidget(caption, k + 1, 0);
     lists->addWidget(box, k + 1, 1);
   }
-  QLineEdit* measuring = makeLineEdit(frame, kMeasuringTimesControl, &model);
-  lists->addWidget(makeCaption(frame, kMeasuringTimesCaption, measuring, main_page::kMeasuringTimesLabel),
-                   kListsPerGroup + 1, 0);
-  lists->addWidget(measuring, kListsPerGroup + 1, 1);
   lists->setColumnStretch(1, 1);
-  content->addWidget(listsBlock, 1);
+  column->addLayout(lists, 1);
 
   auto* notes = new QHBoxLayout;
   notes->setSpacing(14);
-  notes->addWidget(makeReportNumberBox(frame, model), 0, Qt::AlignTop);
-  notes->addWidget(makeTimeNote(frame, main_page::kTimeNoteLabel, main_page::kTimeNote), 1, Qt::AlignTop);
-  content->addLayout(notes);
+  notes->addWidget(makeReportNumberBox(content, model), 0, Qt::AlignTop);
+  notes->addWidget(makeTimeNote(content, main_page::kTimeNoteLabel, main_page::kTimeNote), 1, Qt::AlignTop);
+  column->addLayout(notes);
 
-  // Beside it, at the right edge: the openers of Form11 .. Form17 at the
-  // top (the main window connects them to the group-window registry), the
-  // page's buttons at the bottom.
-  auto* side = new QVBoxLayout;
+  // However narrow the window is made, the view shows a list's caption and
+  // the first two times of its box, beside the scroll bar it then has.
+  QScrollArea* scroll = makeContentScroll(frame, content, Sideways::Widens);
+  scroll->setMinimumWidth(captionWidth + lists->horizontalSpacing() + box->minimumSizeHint().width() +
+                          box->fontMetrics().horizontalAdvance(QStringLiteral("D08:00,09:00,")) +
+                          scroll->verticalScrollBar()->sizeHint().width());
+  body->addWidget(scroll, 1);
+
+  // Beside it, at the right edge, as wide as they are: the openers of
+  // Form11 .. Form17; the main window connects them to the group-window
+  // registry.
   QVBoxLayout* openers = makeGroupOpeners(frame, GroupFamily::RelayTimers, 12);
   openers->insertSpacing(0, twipsToPixelsY(480, frame));
-  for (int i = 0; i < openers->count(); ++i) {
-    if (QWidget* opener = openers->itemAt(i)->widget()) {
-      opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
-      openers->setAlignment(opener, Qt::AlignRight);
-    }
-  }
-  side->addLayout(openers, 1);
+  for (int i = 0; i < openers->count(); ++i)
+    if (QWidget* opener = openers->itemAt(i)->widget()) opener->setMinimumSize(twipsToPixels(QSize(2175, 495), frame));
+  body->addLayout(openers);
 
-  auto* buttons = new QGridLayout;
-  buttons->setHorizontalSpacing(8);
-  buttons->setVerticalSpacing(10);
+  // Under all of it, at the right: the page's buttons, then the navigation.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch(1);
   QPushButton* clockButton = makeButton(frame, main_page::kClockButton, main_page::kClockCaption);
   QPushButton* read = makeButton(frame, main_page::kReadButton, kReadButtonCaption);
   QPushButton* write = makeButton(frame, main_page::kWriteButton, main_page::kWriteCaption);
-  buttons->addWidget(clockButton, 0, 0);
-  buttons->addWidget(read, 0, 1);
-  buttons->addWidget(write, 0, 2);
-  auto* navigation = new QHBoxLayout;
-  navigation->setSpacing(buttons->horizontalSpacing());
-  navigation->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
-  navigation->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
-  buttons->addLayout(navigation, 1, 0, 1, 2, Qt::AlignRight);
-  side->addLayout(buttons);
-  outer->addLayout(side);
+  for (QPushButton* button : {clockButton, read, write}) buttons->addWidget(button);
+  buttons->addSpacing(14);
+  buttons->addWidget(makeButton(frame, main_page::kPreviousButton, QStringLiteral("<<上一页")));
+  buttons->addWidget(makeButton(frame, main_page::kNextButton, QStringLiteral("下一页>>")));
+  outer->addLayout(buttons);
 
   QObject::connect(write, &QPushButton::clicked, frame, [&ctx, write] { writeTimerPage(ctx, 1, ctx.main, write); });
   QObject::connect(read, &QPushButton::clicked, frame, [&ctx, read] { readTimerPage(ctx, 1, read); });

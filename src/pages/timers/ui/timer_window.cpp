@@ -26,8 +26,8 @@ QLabel* makeTimeNote(QWidget* parent, const QString& name, const QString& text) 
 RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx)
     : QWidget(nullptr, Qt::Window), spec_(*relayTimerWindowSpec(group)), model_(model), ctx_(ctx) {
   const int side = twipsToPixelsX(480, this);
-  // The sixteen rows scroll where the window is too low for them; the note
-  // and the buttons under them stay in view.
+  // The sixteen rows and the note under them scroll where the window is too
+  // small for them; the buttons under them stay in view.
   auto* content = new QWidget(this);
   auto* rows = new QGridLayout(content);
   rows->setContentsMargins(side, twipsToPixelsY(240, this), side, 0);
@@ -42,20 +42,19 @@ RelayTimerWindow::RelayTimerWindow(int group, FieldModel& model, AppContext& ctx
     rows->setRowStretch(r, 1);
   }
   rows->setColumnStretch(1, 1);
+  rows->addWidget(makeTimeNote(content, window::kNoteLabel, window::kNote), kListsPerGroup, 0, 1, 2);
 
-  // The note at the bottom left, the buttons to its right.
+  // The buttons at the bottom right.
   auto* bottom = new QHBoxLayout;
   bottom->setContentsMargins(side, 6, side, 10);
   bottom->setSpacing(twipsToPixelsX(240, this));
-  QLabel* note = makeTimeNote(this, window::kNoteLabel, window::kNote);
-  note->setMinimumWidth(twipsToPixelsX(5475, this));
-  bottom->addWidget(note, 1);
+  bottom->addStretch(1);
   QPushButton* back = makeButton(this, window::kReturnButton, window::kReturnCaption);
   QPushButton* read = makeButton(this, window::kReadButton, kReadButtonCaption);
   QPushButton* write = makeButton(this, window::kWriteButton, window::kWriteCaption);
   back->setMinimumSize(twipsToPixels(QSize(1455, 495), this));
   for (QPushButton* button : {read, write}) button->setMinimumSize(twipsToPixels(QSize(1575, 495), this));
-  for (QPushButton* button : {back, read, write}) bottom->addWidget(button, 0, Qt::AlignBottom);
+  for (QPushButton* button : {back, read, write}) bottom->addWidget(button);
   layOutAboveButtons(this, content, bottom);
 
   // The return button closes the window, which the registry turns into
