@@ -49,6 +49,7 @@ struct StoreRemovals {
   // The folder could not be listed: only the files the program names were
   // deleted, by their own spelling; others may stay unnamed.
   bool folderUnread = false;
+  int deleted = 0;  // entries that went
   QStringList failedFolders;  // folders named as stored files that stay (never entered), by name
   bool complete() const { return failedFiles.isEmpty() && failedFolders.isEmpty() && !folderUnread; }
 };

@@ -154,6 +154,8 @@ StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& histo
   const auto remove = [&](const QByteArray& name) {
     switch (store.removeEntry(name)) {
       case FieldStore::Removal::Removed:
+        ++removals.deleted;
+        break;
       case FieldStore::Removal::NoEntry:
         break;
       case FieldStore::Removal::Stays:

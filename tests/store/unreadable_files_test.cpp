@@ -251,6 +251,7 @@ TEST_F(UnreadableFilesTest, AResetCountsEveryNameItCouldNotDelete) {
     const StoreRemovals removals = deleteAllStoredFiles(s, history, own);
     EXPECT_EQ(snapshot(), before) << c.what;
     EXPECT_EQ(removals.failedFiles.size(), 308) << c.what;
+    EXPECT_EQ(removals.deleted, 0) << c.what;
     EXPECT_EQ(removals.unreadableFiles, removals.failedFiles) << c.what;
     EXPECT_EQ(removals.folderUnread, !c.listable) << c.what;
     EXPECT_FALSE(removals.complete()) << c.what;
@@ -269,6 +270,7 @@ TEST_F(UnreadableFilesTest, AResetCountsEveryNameItCouldNotDelete) {
   const StoreRemovals removals = deleteAllStoredFiles(busy, history, own);
   EXPECT_EQ(removals.failedFiles, (QStringList{"k1.cck", "qk.cck"}));
   EXPECT_EQ(removals.unreadableFiles, QStringList{"qk.cck"});
+  EXPECT_EQ(removals.deleted, 308 - 3);
   EXPECT_EQ(nativeEntries(), (QByteArrayList{"g1.cck", "k1.cck", "qk.cck"}));
 }
 

@@ -148,7 +148,10 @@ StoreMessage loadWarning(const QString& folder, const LoadSource& source, const 
 
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
   QStringList parts;
-  if (removals.folderUnread)
+  // Where not one name could be deleted either, none is said to be.
+  if (removals.folderUnread && removals.deleted == 0 && !removals.failedFiles.isEmpty())
+    parts << QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取（列不出其中的文件），也不能按名称删除其中的文件。");
+  else if (removals.folderUnread)
     parts << QStringLiteral("恢复出厂设置时，本机保存设置的文件夹不能读取（列不出其中的文件），只能按本软件所用的文件名逐个删除；"
                             "文件夹中其他名称的文件未能删除。\n%1")
                  .arg(folderLine(folder));

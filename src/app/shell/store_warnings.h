@@ -85,7 +85,7 @@ QString unreadableFilesText(const QString& folder, const LoadSource& source, con
 StoreMessage loadWarning(const QString& folder, const LoadSource& source, const StoreWrites& writes);
 
 // After "恢复出厂设置参数": a folder that could not be listed (its files
-// were deleted by the program's own names), files that could not be
+// were deleted by the program's own names, if any could be), files that could not be
 // deleted (how many and the first few in one sentence, and whether the
 // window shows their old values or, where they cannot be read either, the
 // defaults), then folders of a stored file's name that stay.

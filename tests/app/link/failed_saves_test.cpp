@@ -602,7 +602,8 @@ TEST_F(FailedSavesTest, AResetOnAFolderThatCannotBeSearchedCountsEveryFileAndSay
                 text.contains("它们也不能读取，所以窗口显示的是默认值") &&
                 text.contains("恢复出厂设置后重新读取时有 308 个设置文件不能读取"))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("启动时") || text.contains("按名称逐个查找")) << text.toStdString();
+    EXPECT_FALSE(text.contains("启动时") || text.contains("按名称逐个查找") || text.contains("逐个删除"))
+        << text.toStdString();
     EXPECT_EQ(ctx->main.text("Text19(9)"), "60000");
     EXPECT_EQ(filesOf(folder()), before);
   }
