@@ -269,6 +269,12 @@ FieldStore::FileRead FieldStore::readPath(const QByteArray& path, qint64 maxByte
 
 StoreWrites FieldStore::takeWrites() const { return std::exchange(*writes_, StoreWrites()); }
 
+StoreWrites FieldStore::writesOf(const std::function<void()>& work) const {
+  takeWrites();
+  work();
+  return takeWrites();
+}
+
 QByteArray FieldStore::defaultFolder() {
   QByteArray root = qgetenv("RTU_SET_ROOT");
   if (!root.startsWith('/')) root = qgetenv("HOME");

@@ -220,6 +220,9 @@ class FieldStore {
   // The writes since the last call (files written, writes failed, what the
   // loads could not look up or read); the count starts again.
   StoreWrites takeWrites() const;
+  // What `work` came to through this store (or a copy), apart from any
+  // writes before it.
+  StoreWrites writesOf(const std::function<void()>& work) const;
 
   // Start-up: deletes the temporary files that writes cut short left in the
   // folder: regular files directly in it, named as the store names them

@@ -460,10 +460,9 @@ void MainWindow::navigate(const QString& frameName) {
 void MainWindow::exitProgram() {
   if (ending_) return;
   ctx_.beginExit();  // the link closes its socket
-  ctx_.store.takeWrites();
-  ctx_.rememberUnitId(RememberForm::Full);
+  const StoreWrites writes = ctx_.store.writesOf([this] { ctx_.rememberUnitId(RememberForm::Full); });
   // Told before the program ends: the box is the last thing it shows.
-  if (const StoreWrites writes = ctx_.store.takeWrites(); writes.failed > 0 && ctx_.warningReporter)
+  if (writes.failed > 0 && ctx_.warningReporter)
     ctx_.warningReporter(QString::fromUtf8(kStoreWarningTitle), unitIdsNotSavedText(ctx_.store.folder(), writes));
   endProgram();
 }

@@ -72,9 +72,7 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   unitIdWrites_ = StoreWrites();
   if (opSpec.savePageFields && store_) {
     opSpec.savePageFields = [save = std::move(opSpec.savePageFields), store = *store_, &pageWrites] {
-      store.takeWrites();
-      save();
-      pageWrites = store.takeWrites();
+      pageWrites = store.writesOf(save);
     };
   }
   std::optional<WindowOperation> operation;
@@ -133,9 +131,10 @@ void TransactionRunner::sendLogin() { link_.sendLogin(); }
 
 void TransactionRunner::rememberUnitId(RememberForm form) {
   if (!remember_) return;
-  if (store_) store_->takeWrites();
-  remember_(form);
-  if (store_) unitIdWrites_ = store_->takeWrites();
+  if (store_)
+    unitIdWrites_ = store_->writesOf([&] { remember_(form); });
+  else
+    remember_(form);
 }
 
 Abandon TransactionRunner::abandoned() {

@@ -50,9 +50,9 @@ void AppContext::beginExit() {
 }
 
 StoreMessage AppContext::loadStore(const LoadSource& source) {
-  store.takeWrites();
-  const MainWindowStart start = loadMainWindowStore(store, unitIds, main, softwareIdSource);
-  const StoreWrites writes = store.takeWrites();
+  MainWindowStart start;
+  const StoreWrites writes =
+      store.writesOf([&] { start = loadMainWindowStore(store, unitIds, main, softwareIdSource); });
   thisRunsSoftwareId_ = start.softwareIdKept ? QString() : start.softwareId;
   emit historyChanged();
   if (!start.folderReady) return {QString::fromUtf8(kStoreWarningTitle), folderNotMadeText(store.folder())};
@@ -61,9 +61,8 @@ StoreMessage AppContext::loadStore(const LoadSource& source) {
 
 void AppContext::saveSoftwareId(const QString& id) {
   if (!thisRunsSoftwareId_.isNull() && id == thisRunsSoftwareId_) return;
-  store.takeWrites();
-  SoftwareId::save(store, id);
-  if (const StoreWrites writes = store.takeWrites(); writes.failed > 0 && warningReporter)
+  if (const StoreWrites writes = store.writesOf([&] { SoftwareId::save(store, id); });
+      writes.failed > 0 && warningReporter)
     warningReporter(QString::fromUtf8(kStoreWarningTitle), softwareIdNotSavedText(store.folder(), writes));
 }
 

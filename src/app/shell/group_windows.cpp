@@ -88,9 +88,7 @@ GroupWindowRegistry::Instance& GroupWindowRegistry::load(GroupFamily family, int
   model->setObjectName(groupWindowName(family, group));
   instance.model = model;
   GroupWindowDesign& d = design(family);
-  ctx_.store.takeWrites();
-  d.loadModel(group, *model, ctx_);
-  const StoreWrites writes = ctx_.store.takeWrites();
+  const StoreWrites writes = ctx_.store.writesOf([&] { d.loadModel(group, *model, ctx_); });
   if (const StoreMessage message = loadWarning(ctx_.store.folder(), LoadSource::window(d.caption(group)), writes);
       !message.isEmpty()) {
     // As at start-up, what the store did not take is told once the load is

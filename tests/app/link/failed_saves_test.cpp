@@ -81,6 +81,10 @@ class FailedSavesTest : public test::ProgramFixture {
                                    }));
   }
 
+  // Form5's 24 field files, in the order it loads and saves them, and its caption.
+  static FieldTable form5Fields() { return relay::relayPageWrite(3, FieldModel()).savedFields; }
+  QString form5Caption() const { return ctx->groups.design(GroupFamily::RelayCommands).caption(3); }
+
   static CapturedMessage warning(const QString& text) { return {QString::fromUtf8(kStoreWarningTitle), text}; }
   static CapturedMessage readWarning(const QString& text) { return {QString::fromUtf8(kStoreReadTitle), text}; }
   static CapturedMessage resetWarning(const QString& text) { return {QString::fromUtf8(kResetTitle), text}; }
@@ -253,16 +257,14 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
 // does; one already loaded says nothing more; loaded again with room, it
 // writes them and says nothing.
 TEST_F(FailedSavesTest, AGroupWindowFirstLoadedOnAFullStoreIsToldOnce) {
-  // Form5's 24 field files, in the order it loads and saves them.
-  const FieldModel blank;
-  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  const FieldTable fields = form5Fields();
   ASSERT_FALSE(fields.empty());
   StoreWrites notWritten;
   for (const auto& f : fields) {
     ++notWritten.failed;
     notWritten.failedFiles << f.fileName;
   }
-  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  const QString caption = form5Caption();
   {
     FullDisk full;
     ASSERT_TRUE(full.ok());
@@ -304,14 +306,13 @@ std::optional<QByteArrayList> unlisted(const QByteArray&) { return std::nullopt;
 // A group window first loaded from a folder that cannot be listed reads what
 // it finds by name, writes no default, and tells once what it did not find.
 TEST_F(FailedSavesTest, AGroupWindowLoadedFromAnUnlistableFolderWritesNothingAndSaysSoOnce) {
-  const FieldModel blank;
-  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  const FieldTable fields = form5Fields();
   ASSERT_FALSE(fields.empty());
   ASSERT_TRUE(makeFile(path(fields[0].fileName), "stored\r\n"));
   StoreWrites seen;
   seen.folderUnlisted = true;
   for (std::size_t i = 1; i < fields.size(); ++i) seen.unfound << fields[i].fileName;
-  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  const QString caption = form5Caption();
   ctx->store.setListFolder(unlisted);
   ctx->groups.open(GroupFamily::RelayCommands, 3);
   QCoreApplication::processEvents();
@@ -552,13 +553,12 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeSearchedIsToldAndKeepsEveryFile) {
 // A group window whose file the system will not read shows the default,
 // keeps the file and says so once at each load.
 TEST_F(FailedSavesTest, AGroupWindowWhoseFileCannotBeReadKeepsItAndSaysSoOnce) {
-  const FieldModel blank;
-  const FieldTable fields = relay::relayPageWrite(3, blank).savedFields;
+  const FieldTable fields = form5Fields();
   ASSERT_FALSE(fields.empty());
   const FieldSpec& refused = fields[0];
   ASSERT_TRUE(makeFile(path(refused.fileName), "stored\r\n"));
   test::refuseReading(ctx->store, {refused.fileName});
-  const QString caption = ctx->groups.design(GroupFamily::RelayCommands).caption(3);
+  const QString caption = form5Caption();
   StoreWrites seen;
   seen.unreadable << refused.fileName;
   for (int opening = 1; opening <= 2; ++opening) {
