@@ -2,6 +2,7 @@
 #include "app/kit/content_scroll.h"
 #include "app/kit/page_kit.h"
 #include "store/field_model.h"
+#include "support/patience.h"
 #include "support/user_input.h"
 
 #include <QAbstractItemView>
@@ -70,7 +71,7 @@ TEST(PageComboBox, AClickOnTheArrowOfABoxNeverUsedListsEveryEntryAndKeepsItsText
   ComboPage p({"30", "180", "300"});
   p.model.setText("Combo2(1)", "45");
   p.page.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page, test::kPatienceMs));
   QTest::mouseClick(p.box, Qt::LeftButton, {}, QPoint(p.box->width() - 4, p.box->height() / 2));
   QAbstractItemView* list = p.box->view();
   ASSERT_TRUE(list->isVisible());
@@ -172,7 +173,7 @@ TEST(PageComboBox, UpAndDownGoOnFromTheEntryTheTextShows) {
       p.model.setText("Combo2(1)", c.text);
     }
     p.page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page, test::kPatienceMs));
     p.box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(p.box, c.key);
     EXPECT_EQ(p.box->currentText(), c.then);
@@ -188,7 +189,7 @@ TEST(PageComboBox, ATextThatIsNoEntryKeepsTheEntryTheBoxStoodOn) {
   test::listOf(p.box);
   p.model.setText("Combo2(1)", "181");
   p.page.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.page, test::kPatienceMs));
   p.box->setFocus(Qt::TabFocusReason);
   QTest::keyClick(p.box, Qt::Key_Down);
   EXPECT_EQ(p.box->currentText(), "300");
@@ -238,7 +239,7 @@ TEST(PageComboBox, TheWheelChangesABoxOnlyOnceTheUserGaveItTheFocus) {
     OpenedWindow w;
     w.window.show();
     w.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window, test::kPatienceMs));
     ASSERT_TRUE(w.first->hasFocus()) << "the window gives its first control the focus";
     test::turnWheel(w.first, -1);
     EXPECT_EQ(w.model.text("Combo1(0)"), "J6");
@@ -279,7 +280,7 @@ TEST(PageTextBox, TheWheelScrollsItsTextOnlyWhileItHasTheFocus) {
   EXPECT_GT(w.scroll->verticalScrollBar()->value(), 0) << "the window scrolls";
 
   w.window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window, test::kPatienceMs));
   w.scroll->verticalScrollBar()->setValue(0);
   w.text->setFocus(Qt::MouseFocusReason);
   test::turnWheel(w.text, -1);

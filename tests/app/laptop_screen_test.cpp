@@ -10,6 +10,7 @@
 #include "app/shell/measurement_window.h"
 #include "app/shell/twips.h"
 #include "store/group_windows_table.h"
+#include "support/patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -816,7 +817,7 @@ void scrollEverything(QWidget* top, bool toEnd) {
 
 bool activate(QWidget* window) {
   window->activateWindow();
-  return QTest::qWaitForWindowActive(window);
+  return QTest::qWaitForWindowActive(window, test::kPatienceMs);
 }
 
 // A control in view: whole, or from its top left corner on as far as the

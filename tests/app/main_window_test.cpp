@@ -9,6 +9,7 @@
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
 #include "support/accessibility.h"
+#include "support/patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -343,7 +344,7 @@ TEST_F(MainWindowTest, TheArrowKeysMoveOntoTheExitTabWithoutEndingTheProgram) {
 // last page's tab stays the current one.
 TEST_F(MainWindowTest, TheExitTabReachedByAClickAndAnArrowShowsTheFocusAsWhenTabbedTo) {
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), test::kPatienceMs));
   QTabBar* tabs = form->tabStrip();
   const QRect strip(QPoint(0, 0), tabs->tabRect(10).bottomRight());
 
@@ -357,7 +358,7 @@ TEST_F(MainWindowTest, TheExitTabReachedByAClickAndAnArrowShowsTheFocusAsWhenTab
   // A click, then Right.
   restart();
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), test::kPatienceMs));
   tabs = form->tabStrip();
   clickTab(10);
   ASSERT_TRUE(tabs->hasFocus());
@@ -414,7 +415,7 @@ TEST_F(MainWindowTest, TheKeyboardLeavesTheExitTabWhenTheFocusOrAClickGoesElsewh
     restart();
     quits = 0;
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), test::kPatienceMs));
     clickTab(10);
     QTabBar* tabs = form->tabStrip();
     tabs->setFocus();
@@ -763,7 +764,7 @@ class MainWindowKeyboardTest : public MainWindowTest {
 
   static void activate(QWidget* window) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, test::kPatienceMs));
   }
 
   // The page of tab `tab` (from 0), selected by a click.

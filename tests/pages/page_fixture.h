@@ -19,6 +19,7 @@
 #include "pages/write_recorder.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 
 #include <memory>
@@ -137,7 +138,7 @@ class PageFixture : public ProgramFixture {
       }
     }
     if (outcome == Outcome::TimedOut) {
-      EXPECT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, 2000)) << "a login follows a time-out";
+      EXPECT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, test::kPatienceMs)) << "a login follows a time-out";
     } else {
       EXPECT_EQ(logins(), 0);
     }

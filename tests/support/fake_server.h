@@ -3,6 +3,7 @@
 #include "protocol/bytes.h"
 #include "protocol/hex.h"  // hex("07 12") and hexText(bytes) for assertions
 #include "store/field_model.h"
+#include "support/patience.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -50,7 +51,7 @@ class FakeServer : public QObject {
   void clearReceived() { received_.clear(); }
   // Runs events until `count` datagrams in all have been received; false
   // after timeoutMs.
-  bool waitForDatagrams(std::size_t count, int timeoutMs = 3000);
+  bool waitForDatagrams(std::size_t count, int timeoutMs = kPatienceMs);
 
   // Whether a LoginFrame is acknowledged (default true).
   void setAckLogins(bool ack) { ackLogins_ = ack; }

@@ -41,6 +41,7 @@
 #include "app/shell/app_context.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ class ProgramFixture : public ::testing::Test {
     pointAt(ctx->main, server);
     ctx->main.setText(QLatin1String(link::kSoftwareId), QStringLiteral("1234567890123"));
     link->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return connected(); }, 5000)) << "the fake server's acknowledgement";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return connected(); }, test::kPatienceMs)) << "the fake server's acknowledgement";
     clearTraffic();
   }
 
@@ -136,7 +137,7 @@ class ProgramFixture : public ::testing::Test {
   ::testing::AssertionResult reconnect() {
     markDisconnected();
     link->sendLogin();
-    if (QTest::qWaitFor([this] { return connected(); }, 5000)) return ::testing::AssertionSuccess();
+    if (QTest::qWaitFor([this] { return connected(); }, test::kPatienceMs)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no acknowledgement";
   }
   // UnitId, the main window's "Combo1".

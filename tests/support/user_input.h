@@ -6,6 +6,8 @@
 //   turnWheel(box, -1);       // one notch towards the user, over the box
 //   listOf(box);              // the entries shown when its list opens
 
+#include "support/patience.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +22,7 @@ namespace detail {
 inline bool typeInto(QWidget* box, QLineEdit* editor, const QString& text) {
   QWidget* window = box->window();
   window->activateWindow();
-  if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000)) return false;
+  if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, kPatienceMs)) return false;
   box->setFocus(Qt::TabFocusReason);
   if (!box->hasFocus()) return false;
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 #include "transaction/test_printers.h"
 
@@ -38,7 +39,7 @@ class InstalledLinkTest : public test::ProgramFixture {
     EXPECT_EQ(connect->text(), QString(link::kConnectCaption));
     connect->click();
     EXPECT_EQ(connect->text(), QString(link::kDisconnectCaption));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected(); }, test::kPatienceMs));
     clearTraffic();
   }
   QAbstractButton* button(const char* name) const { return mainButton(name); }

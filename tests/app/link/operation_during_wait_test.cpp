@@ -10,6 +10,7 @@
 #include "pages/relay_commands/ui/relay_ui_fixture.h"
 #include "pages/unit/air_conditioner.h"
 #include "store/group_windows_table.h"
+#include "support/patience.h"
 #include "transaction/test_printers.h"
 
 #include <QPushButton>
@@ -127,7 +128,7 @@ TEST_F(OperationDuringAWaitTest, AClickOnAnotherOperationIsRefusedOnceAndTheRead
 
     ctx->groups.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, test::kPatienceMs));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "protocol/transaction/link_fields.h"
 #include "store/field_store.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
   ServerLink& l = makeLink({40, 60000});
   QSignalSpy connectedSpy(&l, &ServerLink::connected);
   ASSERT_TRUE(server.waitForDatagrams(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 1; }, test::kPatienceMs));
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
   EXPECT_TRUE(model.option(link::kConnectionLamp));
   EXPECT_FALSE(l.loginTimer().isActive());
@@ -99,7 +100,7 @@ TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
 
   // A second acknowledgement changes nothing visible.
   server.sendToTool(FakeServer::serverAck());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 2; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 2; }, test::kPatienceMs));
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
   EXPECT_TRUE(l.keepAliveTimer().isActive());
 }
@@ -107,9 +108,9 @@ TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
 TEST_F(ServerLinkTest, FifteenKeepAlivesThenTheSixteenthTickLogsInAgain) {
   ServerLink& l = makeLink({60000, 15});
   l.sendLogin();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
   server.setAckLogins(false);
-  ASSERT_TRUE(server.waitForDatagrams(17, 5000));
+  ASSERT_TRUE(server.waitForDatagrams(17));
   const auto& got = server.received();
   EXPECT_EQ(hexText(got[0]), kLogin);
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(hexText(got[i]), kKeepAlive) << "datagram " << i;
@@ -122,7 +123,7 @@ TEST_F(ServerLinkTest, FifteenKeepAlivesThenTheSixteenthTickLogsInAgain) {
   EXPECT_TRUE(l.keepAliveTimer().isActive()) << "the keep-alive goes on after the repeated login";
 
   // The keep-alives go on while logging in, the count starting again from 0.
-  ASSERT_TRUE(server.waitForDatagrams(18, 2000));
+  ASSERT_TRUE(server.waitForDatagrams(18));
   EXPECT_EQ(hexText(server.received()[17]), kKeepAlive);
 }
 
@@ -143,7 +144,7 @@ TEST_F(ServerLinkTest, ConnectButtonLogsInAtOnceAndKeepsTheSoftwareId) {
   // "断开网络" while connected: the link goes down and stays down.
   server.setAckLogins(true);
   l.sendLogin();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, test::kPatienceMs));
   l.clickConnectButton();
   EXPECT_EQ(model.text(link::kConnectButton), QString(link::kConnectCaption));
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kNotConnected));
@@ -186,9 +187,9 @@ TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsS
       ++open;
       pump(100);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 1; }, test::kPatienceMs));
     EXPECT_EQ(messages.size(), 1u) << "no second box while the first is open";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 2; }, 2000)) << "the next tick after the box shows it again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 2; }, test::kPatienceMs)) << "the next tick after the box shows it again";
     EXPECT_EQ(messages.back().text, c.text);
     EXPECT_EQ(messages.back().title, "系统出错！");
     messages.clear();
@@ -200,7 +201,7 @@ TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsS
 TEST_F(ServerLinkTest, KeepAliveWithAnEmptySoftwareIdSendsTheLoneHeadAndWithABadOneNothing) {
   ServerLink& l = makeLink({60000, 10});
   l.sendLogin();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return l.keepAliveTimer().isActive(); }, test::kPatienceMs));
   server.clearReceived();
   model.setText(link::kSoftwareId, "");
   ASSERT_TRUE(server.waitForDatagrams(3));
@@ -210,7 +211,7 @@ TEST_F(ServerLinkTest, KeepAliveWithAnEmptySoftwareIdSendsTheLoneHeadAndWithABad
   pump(1);  // a datagram still under way
   server.clearReceived();
   QSignalSpy ticks(&l.keepAliveTimer(), &QTimer::timeout);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 5; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 5; }, test::kPatienceMs));
   pump(5);
   EXPECT_TRUE(server.received().empty());
 }
@@ -262,7 +263,7 @@ TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
   l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
   EXPECT_EQ(hexText(server.received()[0]), kLogin);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
 }
 
 TEST_F(ServerLinkTest, ALoginElsewhereDropsAHostNameLookupStillUnderWay) {
@@ -290,7 +291,7 @@ TEST_F(ServerLinkTest, AnIpv4MappedServerAddressIsHeardAsItsIpv4Address) {
   l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
   EXPECT_EQ(l.serverAddress(), server.address());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
 }
 
 TEST_F(ServerLinkTest, OnlyTheServerOfTheLastLoginIsHeard) {
@@ -314,7 +315,7 @@ TEST_F(ServerLinkTest, OnlyTheServerOfTheLastLoginIsHeard) {
   EXPECT_TRUE(dispatcher.state().buffer.empty()) << "dropped unread";
 
   server.sendToTool(FakeServer::serverAck());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
 
   // A login to another server: the old one is no longer heard.
   test::pointAt(model, otherPort);
@@ -347,7 +348,7 @@ TEST_F(ServerLinkTest, AfterCloseNothingIsSentOrHeard) {
 TEST_F(ServerLinkTest, AFloodIsReadInBoundedBatchesWithOtherEventsBetween) {
   ServerLink& l = makeLink();
   l.sendLogin();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
   QStringList texts;
   dispatcher.onUnitText = [&](const QString& text) { texts << text; };
   const int total = ServerLink::kDatagramsPerBatch + 36;  // what the socket's buffer surely holds
@@ -357,29 +358,29 @@ TEST_F(ServerLinkTest, AFloodIsReadInBoundedBatchesWithOtherEventsBetween) {
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { seenByTheTimer << texts.size(); });
   timer.start(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total; }, 5000)) << texts.size();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total; }, test::kPatienceMs)) << texts.size();
   for (int i = 0; i < total; ++i) EXPECT_EQ(texts[i], QString::number(i % 10)) << i;
   EXPECT_TRUE(std::any_of(seenByTheTimer.begin(), seenByTheTimer.end(), [&](qsizetype n) { return n > 0 && n < total; }))
       << "the flood was read in one go";
 
   // Reading goes on for datagrams that come later.
   server.sendToTool({0x40, 0x00, 'z', 0x00});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total + 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == total + 1; }, test::kPatienceMs));
 }
 
 TEST_F(ServerLinkTest, VersionRepliesFillVersionDisplay) {
   ServerLink& l = makeLink();
   l.sendLogin();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
   const Bytes unit{0x76, 0x13, 0x91, 0x23, 0x45, 0x67, 0x8F};
   server.sendToTool(FakeServer::unitReply(unit, 0xD1, {0x18, 0x08, 0x24, 0x12, 0x30, 0x00, 0x36}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.text(link::kVersionText).isEmpty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.text(link::kVersionText).isEmpty(); }, test::kPatienceMs));
   EXPECT_EQ(model.text(link::kVersionText), "版本：V1.23   2018-08-24");
   EXPECT_EQ(model.text(link::kVersionModel), "WIFI版 主机");
 
   // The text reply keeps the model; its last byte is not text.
   server.sendToTool(FakeServer::unitReply(unit, 0xE1, {0x56, 0x31, 0x2E, 0x30}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "V1.0"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "V1.0"; }, test::kPatienceMs));
   EXPECT_EQ(model.text(link::kVersionModel), "WIFI版 主机");
 }
 

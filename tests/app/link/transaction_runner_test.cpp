@@ -7,6 +7,7 @@
 #include "support/fake_server.h"
 #include "support/first_place.h"
 #include "support/message_box.h"
+#include "support/patience.h"
 #include "transaction/test_printers.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ class RunnerTest : public ::testing::Test {
     runner->setMainWindow(&mainWindow);
 
     serverLink->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
     server.clearReceived();
   }
 
@@ -123,7 +124,7 @@ TEST_F(RunnerTest, APageReadSendsItsRequestAndEndsWhenItsKindArrives) {
     EXPECT_EQ(dispatcher.state().status, 0xD5);
     // The bar runs up to 13 and the wait window closes itself.
     EXPECT_TRUE(runner->waitWindow().barRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, test::kPatienceMs));
     EXPECT_EQ(runner->waitWindow().barValue(), 0);
   }
 }
@@ -191,7 +192,7 @@ TEST_F(RunnerTest, ATimeOutLogsInClosesTheWindowThenShowsTheFailure) {
 
   // A reply that comes after the time-out is still applied.
   server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xE1, {'O', 'K'}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "OK"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kVersionText) == "OK"; }, test::kPatienceMs));
 }
 
 TEST_F(RunnerTest, AFailedSendEndsInTheTimeOut) {
@@ -303,13 +304,13 @@ TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) 
   EXPECT_EQ(shownAt, mainWindow.pos() + QPoint(twipsToPixelsX(3735, &mainWindow), twipsToPixelsY(3495, &mainWindow)));
   EXPECT_TRUE(w.barRunning());
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible() && !w.barRunning(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible() && !w.barRunning(); }, test::kPatienceMs));
 
   // A sender that finds the window open with its bar running keeps the bar.
   w.timer().setInterval(40);
   w.showAt(&mainWindow);
   w.startBar();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.barValue() >= 1; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.barValue() >= 1; }, test::kPatienceMs));
   const int value = w.barValue();
   w.showAt(&mainWindow);
   EXPECT_TRUE(w.barRunning());
@@ -322,7 +323,7 @@ TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) 
   w.startBar();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(w.barRunning());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.barRunning(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.barRunning(); }, test::kPatienceMs));
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -370,11 +371,11 @@ TEST_F(RunnerTest, TheKeyboardFocusComesBackToTheOperationsButtonAndNeverGoesToI
   layout->addWidget(box);
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::kPatienceMs));
   for (bool userMovesFocus : {false, true}) {
     SCOPED_TRACE(userMovesFocus ? "the user clicks into the box during the wait" : "the focus is left alone");
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::kPatienceMs));
     button->setFocus(Qt::MouseFocusReason);
     bool looked = false;
     runner->setSleep([&](int) {
@@ -393,7 +394,7 @@ TEST_F(RunnerTest, TheKeyboardFocusComesBackToTheOperationsButtonAndNeverGoesToI
     EXPECT_EQ(window.focusWidget(), userMovesFocus ? static_cast<QWidget*>(box) : button);
     EXPECT_FALSE(box->hasSelectedText());
     EXPECT_EQ(box->text(), "打开第1路");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, test::kPatienceMs));
   }
 }
 
@@ -429,7 +430,7 @@ TEST_F(RunnerTest, ClosingTheWaitWindowItselfDoesNotStopTheWait) {
   ASSERT_TRUE(runner->runPageRead('6', readButton));
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(dispatcher.state().status, 0xD6);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().barRunning(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().barRunning(); }, test::kPatienceMs));
 }
 
 TEST_F(RunnerTest, TheExitDuringAWaitEndsTheOperationAtOnce) {

@@ -35,6 +35,7 @@
 #include "protocol/transaction/link_fields.h"
 #include "store/main_window_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -520,7 +521,7 @@ class ProgramRobustness : public test::ProgramFixture {
       ++markers;
       const Bytes marker{0x85, static_cast<std::uint8_t>(markers >> 8), static_cast<std::uint8_t>(markers), 0x00};
       server.sendToTool(marker);
-      QDeadlineTimer deadline(10000);
+      QDeadlineTimer deadline(test::kPatienceMs);
       while (ctx->dispatcher.state().buffer != marker) {
         if (deadline.hasExpired())
           return ::testing::AssertionFailure() << "the socket stopped handing on datagrams after datagram " << i;

@@ -16,6 +16,7 @@
 #include "pages/write_recorder.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 #include "support/user_input.h"
 
@@ -207,7 +208,7 @@ TEST_F(AlarmOperationTest, ACodeTypedInAnotherFormThanTheListsGoesOutAsNotInTheL
     const std::size_t at = static_cast<std::size_t>(idBytes + 10 + c.record * kRecordSize + c.offset);
     EXPECT_EQ(frame->at(at), c.sent);
     EXPECT_EQ(storedWhole(c.file), typed);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !runner->waitWindow().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !runner->waitWindow().isVisible(); }, rtu::test::kPatienceMs));
     clearTraffic();
   }
 }
@@ -411,7 +412,7 @@ TEST_F(AlarmUiTest, AWheelTurnedOverTheBoxAWindowFocusesOnOpeningChangesNothing)
   QWidget* w = openWindow(2);
   ASSERT_NE(w, nullptr);
   w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, rtu::test::kPatienceMs));
   auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
   ASSERT_NE(box, nullptr) << "the window's first control is a box";
   FieldModel* model = ctx->groups.model(GroupFamily::AlarmContents, 2);
@@ -533,7 +534,7 @@ TEST_F(AlarmOperationTest, AGroupThreeReplyFillsTheClosedForm26HiddenAndItsOpene
   body = recordsOfFrame(*buildAlarmContentFrame("1", 3, unit), 1, false);
   body.insert(body.begin(), '3');
   server.sendToTool(FakeServer::unitReply({0x71, 0x1F}, kAlarmContentReplyKind, body));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return widget<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return widget<QPlainTextEdit>(form26, "Text1(2)")->toPlainText() == "车库"; }, rtu::test::kPatienceMs));
   EXPECT_EQ(ctx->groups.window(GroupFamily::AlarmContents, 3), form26);
 }
 

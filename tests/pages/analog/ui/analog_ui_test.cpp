@@ -15,6 +15,7 @@
 #include "pages/page_fixture.h"
 #include "protocol/transaction/command_transaction.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 #include "support/user_input.h"
 
@@ -179,7 +180,7 @@ TEST_F(AnalogUiTest, TheWheelOverAModeBoxScrollsThePageAndChangesTheBoxOnlyWhile
   // Focused (a click, Tab), the wheel moves to the next entry.
   area->ensureWidgetVisible(box);
   form1->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get(), test::kPatienceMs));
   box->setFocus(Qt::TabFocusReason);
   const int focusedAt = bar->value();
   test::turnWheel(box, -1);
@@ -249,7 +250,7 @@ TEST_F(AnalogUiTest, TheWriteSendsTwoFramesAndSavesThePageOnEveryOutcome) {
       EXPECT_EQ(barForSecond, 0) << "its bar still at 0, not running";
     }
     if (c.logins > 0) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return logins() >= c.logins; }, 2000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return logins() >= c.logins; }, test::kPatienceMs));
     }
     EXPECT_EQ(logins(), c.logins);
     if (c.title.isEmpty()) {
@@ -488,7 +489,7 @@ TEST_F(AnalogUiTest, RemeasureReplacesTheReportWhereTheUserPutTheWindow) {
   const QPoint moved = form2->pos() + QPoint(40, 30);
   form2->move(moved);
   server.sendToTool(Bytes{0x53, 0x12, 0x34, 0x5F, '2', '.', '5', 0x0A, 0x00});  // a measurement report
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form2->textBox()->toPlainText().startsWith("测量参数返回："); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form2->textBox()->toPlainText().startsWith("测量参数返回："); }, test::kPatienceMs));
   clearTraffic();
   recorder->take();
   setUnitId("13912345678");

@@ -12,6 +12,7 @@
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ class OutputUiTest : public test::PageFixture {
       EXPECT_EQ(messages[0].text, row.text);
     }
     if (row.outcome == Outcome::TimedOut) {
-      EXPECT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, 2000)) << "a login follows a time-out";
+      EXPECT_TRUE(QTest::qWaitFor([this] { return logins() >= 1; }, test::kPatienceMs)) << "a login follows a time-out";
     }
     EXPECT_EQ(logins(), row.outcome == Outcome::TimedOut ? 1 : 0);
   }

@@ -3,6 +3,7 @@
 
 #include "app/shell/twips.h"
 #include "output_ui_fixture.h"
+#include "support/patience.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -164,7 +165,7 @@ TEST_F(OutputWindowTest, AReadThatFailsOrIsRefusedShowsItsMessageAndWritesOnlyTh
 TEST_F(OutputWindowTest, AReplyForAClosedWindowMakesItHiddenAndItsOpenerShowsIt) {
   windowModel(5);  // not loaded
   server.sendToTool(reply(5, {0, 300, 0, 0, 0, 0, 0, 1}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, test::kPatienceMs));
   EXPECT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 5), nullptr);
   EXPECT_EQ(windowModel(5)->text("Text1(1)"), "300");
   EXPECT_EQ(stored("Form21_Text1(1).cck"), "1");
@@ -248,7 +249,7 @@ TEST_F(OutputWindowTest, AWindowClosedWhileItsReadWaitsEndsTheReadAndALateReplyF
   EXPECT_EQ(recorder->take().last(), "combo1.cck");
 
   server.sendToTool(reply(6, {0, 0, 0, 0, 45, 0, 0, 0}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(6) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(6) != nullptr; }, test::kPatienceMs));
   EXPECT_EQ(ctx->groups.window(GroupFamily::RelayOutputs, 6), nullptr);
   EXPECT_EQ(windowModel(6)->text("Text1(4)"), "45");
   EXPECT_EQ(windowModel(6)->text("Option10(4)"), "True");

@@ -4,6 +4,7 @@
 #include "pages/relay_commands/relay_test_send.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
+#include "support/patience.h"
 #include "support/user_input.h"
 
 #include <QCheckBox>
@@ -146,7 +147,7 @@ TEST_F(MainPageTest, AReadThatGetsNoAnswerLogsInAndReportsTheReadFailure) {
   setUnitId("123456789");
   server.answerNext(FakeServer::nothing());
   mainButton("Command39")->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return logins() == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logins() == 1; }, test::kPatienceMs));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "读出设置失败！");
   EXPECT_EQ(messages[0].text, linkFailureText(FailureKind::Read, HintLine::MainWindow));
@@ -209,7 +210,7 @@ TEST_F(MainPageTest, AfterATestSendTheKeyboardFocusIsOnItsButtonNotInTheNextBox)
   setUnitId("123456789");
   form1->navigate("Frame2");
   form1->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get(), test::kPatienceMs));
   for (const char* name : {"Command88", "Command103", "Command104"}) {
     SCOPED_TRACE(name);
     server.clearReceived();

@@ -11,6 +11,7 @@
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ class RelayUiTest : public test::PageFixture {
       EXPECT_TRUE(commands().empty());
     }
     if (o.logins > 0) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return logins() >= o.logins; }, 2000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return logins() >= o.logins; }, test::kPatienceMs));
     }
     EXPECT_EQ(logins(), o.logins);
     if (o.title.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
+#include "support/patience.h"
 #include "support/user_input.h"
 
 #include <QComboBox>
@@ -158,7 +159,7 @@ TEST_F(RelayWindowTest, TheReadOfAWindowFillsTheWindowOfTheRepliesGroup) {
   server.clearReceived();
   server.answerNext(FakeServer::nothing());
   button(form4, "Command2")->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return logins() == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logins() == 1; }, test::kPatienceMs));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "读出设置失败！");
   EXPECT_EQ(messages[0].text, linkFailureText(FailureKind::Read, HintLine::RtuGprs));
@@ -212,7 +213,7 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
 
 TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
   server.sendToTool(replyOf(samplePage(5)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, test::kPatienceMs));
   FieldModel* hidden = windowModel(5);
   EXPECT_EQ(hidden->text("Text1(0)"), "开5-0");
   EXPECT_EQ(hidden->text("Combo1(0)"), "1组");
@@ -233,7 +234,7 @@ TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
 
 TEST_F(RelayWindowTest, TheOpenerShowsWhatAReplyPutIntoAHiddenWindow) {
   server.sendToTool(replyOf(samplePage(3)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(3) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(3) != nullptr; }, test::kPatienceMs));
   QWidget* w = openWindow(3);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
@@ -244,14 +245,14 @@ TEST_F(RelayWindowTest, TheOpenerShowsWhatAReplyPutIntoAHiddenWindow) {
 TEST_F(RelayWindowTest, AUnitTextRunsOnInEveryOpenStatusLineAndInTheLog) {
   QWidget* form6 = openWindow(4);
   server.sendToTool(replyOf(samplePage(8)));  // Form10 hidden
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(8) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(8) != nullptr; }, test::kPatienceMs));
   ctx->main.setText("Label1(79)", "已发送“开” ...... ");
   ctx->main.setText("Label1(80)", "空调:");
   ctx->main.setText("Text21(18)", "记录");
 
   server.sendToTool(unitTextDatagram("OK1"));
   server.sendToTool(unitTextDatagram("继电器已打开"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text("Text21(18)").endsWith("继电器已打开"); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text("Text21(18)").endsWith("继电器已打开"); }, test::kPatienceMs));
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“开” ...... OK1继电器已打开");
   EXPECT_EQ(form6->findChild<QLabel*>("Label3")->text(), "OK1继电器已打开");
   EXPECT_EQ(windowModel(8)->text("Label3"), "OK1继电器已打开");
@@ -318,7 +319,7 @@ TEST_F(RelayWindowTest, TheUnitIdBookkeepingDiffersByWindow) {
 TEST_F(RelayWindowTest, TheReturnButtonEmptiesTheOtherStatusLinesButTheAirConditionersLine) {
   QWidget* form4 = openWindow(2);
   server.sendToTool(replyOf(samplePage(5)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, test::kPatienceMs));
   windowModel(5)->setText("Label3", "隐藏窗口的文字");
   ctx->main.setText("Label1(79)", "遥控页");
   ctx->main.setText("Label1(80)", "空调页");

@@ -2,6 +2,7 @@
 // 2..8, against a fake server.
 
 #include "app/shell/twips.h"
+#include "support/patience.h"
 #include "timer_ui_fixture.h"
 
 #include <QLabel>
@@ -153,7 +154,7 @@ TEST_F(TimerWindowTest, TheReadFillsTheWindowOfTheRepliesGroup) {
 TEST_F(TimerWindowTest, AReplyForAClosedWindowLoadsItHiddenAndItsOpenerShowsTheLists) {
   ASSERT_TRUE(ctx->store.writeLine("Form14_Text1(0).cck", "6:00"));
   server.sendToTool(replyOf(samplePage(5)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(5) != nullptr; }, test::kPatienceMs));
   EXPECT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 5), nullptr);
   EXPECT_EQ(windowModel(5)->text("Text1(0)"), sampleShown(5, 0));
   // Its load wrote the missing files; the reply's lists are not stored.
@@ -231,7 +232,7 @@ TEST_F(TimerWindowTest, AWindowClosedWhileItsOperationWaitsIsNotMadeAgain) {
 
   // A reply that comes later loads the window hidden.
   server.sendToTool(replyOf(samplePage(7)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(7) != nullptr; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(7) != nullptr; }, test::kPatienceMs));
   EXPECT_EQ(windowModel(7)->text("Text1(0)"), sampleShown(7, 0));
   EXPECT_EQ(ctx->groups.window(GroupFamily::RelayTimers, 7), nullptr);
 }

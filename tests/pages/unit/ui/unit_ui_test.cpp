@@ -15,6 +15,7 @@
 #include "protocol/transaction/link_fields.h"
 #include "store/main_window_fields.h"
 #include "support/fake_server.h"
+#include "support/patience.h"
 #include "support/program_fixture.h"
 #include "support/user_input.h"
 #include "transaction/test_printers.h"
@@ -133,7 +134,7 @@ class UnitUiTest : public test::PageFixture {
   // sent now arrives after any that the operation sent.
   void expectLogins(int count) {
     link->sendLogin();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logins() >= count + 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins() >= count + 1; }, test::kPatienceMs));
     EXPECT_EQ(logins(), count + 1);
   }
 
@@ -407,7 +408,7 @@ TEST_F(UnitUiTest, ANetworkReadFillsThePageStoresNothingAndMovesTheNextLogin) {
     // Down goes on from the entry the reply shows.
     form1->navigate(QStringLiteral("Frame4"));
     form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form1.get(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form1.get(); }, test::kPatienceMs));
     auto* baud = widget<QComboBox>(p, n::kBaud);
     baud->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(baud->hasFocus());
