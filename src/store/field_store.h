@@ -43,7 +43,10 @@ struct StoreWrites {
 // What the deletion of every stored file came to (the reset).
 struct StoreRemovals {
   QStringList failedFiles;    // files (links and other entries that are no folder) that stay, by name
-  // Of those, the files that cannot be read either: a window shows its
+  // Of those, the files that no field of the program reads (no name it
+  // stores under picks them): what a window shows does not come of them.
+  QStringList foreignFiles;
+  // Of the others, the files that cannot be read either: a window shows its
   // default for them.
   QStringList unreadableFiles;
   // The folder could not be listed: only the files the program names were

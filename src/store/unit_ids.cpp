@@ -3,6 +3,7 @@
 #include "protocol/gbk.h"
 #include "store/file_names.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -181,9 +182,33 @@ StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& histo
   }
   std::sort(failedFiles.begin(), failedFiles.end());
   std::sort(failedFolders.begin(), failedFolders.end());
+  // The entries that stay which the reload reads for the program's own
+  // names, as the store looks a name up: its own spelling first, else the
+  // first spelling that differs from it in ASCII letter case alone (in a
+  // folder that could not be listed, its own spelling only).
+  QSet<QByteArray> stayed(failedFiles.begin(), failedFiles.end());
+  for (const QByteArray& name : failedFolders) stayed.insert(name);
+  QHash<QByteArray, QByteArray> firstByFolded;
+  if (!removals.folderUnread) {
+    for (const QByteArray& name : stayed) {
+      QByteArray& first = firstByFolded[foldedName(name)];
+      if (first.isNull() || name < first) first = name;
+    }
+  }
+  QSet<QByteArray> readByTheProgram;
+  for (const QString& own : ownNames) {
+    const QByteArray name = nativeName(own);
+    if (stayed.contains(name))
+      readByTheProgram.insert(name);
+    else if (auto it = firstByFolded.constFind(foldedName(name)); it != firstByFolded.constEnd())
+      readByTheProgram.insert(*it);
+  }
   for (const QByteArray& name : failedFiles) {
     removals.failedFiles << displayName(name);
-    if (!store.readable(name)) removals.unreadableFiles << displayName(name);
+    if (!readByTheProgram.contains(name))
+      removals.foreignFiles << displayName(name);
+    else if (!store.readable(name))
+      removals.unreadableFiles << displayName(name);
   }
   for (const QByteArray& name : failedFolders) removals.failedFolders << displayName(name);
   history.prepareReload();

@@ -89,9 +89,10 @@ class UnitIdHistory {
 // (every file name the program stores under) are deleted by their own
 // spelling instead, and the result says the folder went unread. A deletion
 // that fails for any reason but the system's "no such entry" counts as not
-// deleted. Returns the entries that stay, in name order, and which of those
-// files cannot be read either; no folder, or an entry of its name that is
-// not a folder, holds nothing to delete. Then prepares `history` for the
+// deleted. Returns the entries that stay, in name order, which of those
+// files no name of `ownNames` picks as the store looks names up, and which
+// of the others cannot be read either; no folder, or an entry of its name
+// that is not a folder, holds nothing to delete. Then prepares `history` for the
 // start-up, which the main window runs again.
 StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& history, const QStringList& ownNames);
 

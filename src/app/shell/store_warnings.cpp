@@ -156,18 +156,31 @@ QString failedRemovalsText(const QString& folder, const StoreRemovals& removals)
                             "文件夹中其他名称的文件未能删除。\n%1")
                  .arg(folderLine(folder));
   if (!removals.failedFiles.isEmpty()) {
-    const qsizetype stayed = removals.failedFiles.size();
+    // What a window shows is told of the files a field reads alone.
+    QStringList read = removals.failedFiles;
+    for (const QString& name : removals.foreignFiles) read.removeOne(name);
     const qsizetype unread = removals.unreadableFiles.size();
     QString shown;
     if (unread == 0)
       shown = QStringLiteral("窗口显示的仍是它们原来的值，下次启动软件时也是如此。");
-    else if (unread == stayed)
+    else if (unread == read.size())
       shown = QStringLiteral("它们也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示它们。");
     else
       shown = QStringLiteral("其中 %1 个也不能读取，窗口显示的是默认值（文件中仍是原来的值）；其余的窗口显示的仍是原来的值。")
                   .arg(unread);
-    parts << QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2）。%3\n%4")
-                 .arg(QString::number(stayed), firstNames(removals.failedFiles), shown, folderLine(folder));
+    QString sentence;
+    if (read.isEmpty())
+      sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2），本软件不读取它们。")
+                     .arg(QString::number(removals.failedFiles.size()), firstNames(removals.failedFiles));
+    else if (removals.foreignFiles.isEmpty())
+      sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2）。%3")
+                     .arg(QString::number(read.size()), firstNames(read), shown);
+    else
+      sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除。其中 %2 个是本软件的设置文件（%3），%4"
+                                "另外 %5 个（%6）本软件不读取。")
+                     .arg(QString::number(removals.failedFiles.size()), QString::number(read.size()), firstNames(read),
+                          shown, QString::number(removals.foreignFiles.size()), firstNames(removals.foreignFiles));
+    parts << QStringLiteral("%1\n%2").arg(sentence, folderLine(folder));
   }
   if (!removals.failedFolders.isEmpty())
     parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，"

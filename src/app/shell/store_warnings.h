@@ -86,9 +86,10 @@ StoreMessage loadWarning(const QString& folder, const LoadSource& source, const 
 
 // After "恢复出厂设置参数": a folder that could not be listed (its files
 // were deleted by the program's own names, if any could be), files that could not be
-// deleted (how many and the first few in one sentence, and whether the
-// window shows their old values or, where they cannot be read either, the
-// defaults), then folders of a stored file's name that stay.
+// deleted (how many and the first few in one sentence; for the files a
+// field reads, whether the window shows their old values or, where they
+// cannot be read either, the defaults; the others are named as files the
+// program does not read), then folders of a stored file's name that stay.
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

@@ -25,6 +25,8 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rtu {
 namespace {
@@ -212,6 +214,73 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(ctx->main.text("Text39"), "1");
   EXPECT_NE(ctx->main.text("Text19(20)"), softwareId);
+}
+
+// "恢复出厂设置参数" where files stay that no field reads (another program's,
+// a name in other letter case beside a field's own file, a name that is no
+// UTF-8): they are named as staying, and what a window shows is told of the
+// field files alone.
+TEST_F(FailedSavesTest, AResetSpeaksOfTheWindowForTheFilesAFieldReadsAlone) {
+  const QString window = QString::fromUtf8("窗口显示的仍是它们原来的值，下次启动软件时也是如此。");
+  struct Case {
+    const char* what;
+    QByteArrayList made;     // files made in the folder, of another program
+    QByteArrayList staying;  // their deletion fails, as for immutable files
+    QStringList unreadable;  // nor can they be read
+    QString sentence;
+  };
+  const Case cases[] = {
+      {"another program's file alone", {"zz.cck"}, {"zz.cck"}, {},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它们。")},
+      {"an unreadable one of another program", {"zz.cck"}, {"zz.cck"}, {"zz.cck"},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它们。")},
+      {"a name that is no UTF-8", {"\xFFzz.cck"}, {"\xFFzz.cck"}, {},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（\\xFFzz.cck），本软件不读取它们。")},
+      {"beside a field's file", {"zz.cck"}, {"k3.cck", "zz.cck"}, {},
+       QString::fromUtf8("恢复出厂设置时有 2 个文件未能从本机删除。其中 1 个是本软件的设置文件（k3.cck），") + window +
+           QString::fromUtf8("另外 1 个（zz.cck）本软件不读取。")},
+      {"unreadable, beside a field's file that reads", {"zz.cck"}, {"k3.cck", "zz.cck"}, {"zz.cck"},
+       QString::fromUtf8("恢复出厂设置时有 2 个文件未能从本机删除。其中 1 个是本软件的设置文件（k3.cck），") + window +
+           QString::fromUtf8("另外 1 个（zz.cck）本软件不读取。")},
+      {"a field's file in other letter case, beside the field's own", {"K3.CCK"}, {"K3.CCK", "k3.cck"}, {},
+       QString::fromUtf8("恢复出厂设置时有 2 个文件未能从本机删除。其中 1 个是本软件的设置文件（k3.cck），") + window +
+           QString::fromUtf8("另外 1 个（K3.CCK）本软件不读取。")},
+      {"a field's file in other letter case alone, which the field reads", {"K3.CCK"}, {"K3.CCK"}, {},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（K3.CCK）。") + window},
+  };
+  const QByteArray folderBytes = ctx->store.nativeFolder() + '/';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(ctx->store.writeLine("k3.cck", QString::fromUtf8("旧的三路")));
+    for (const QByteArray& name : c.made) {
+      const int fd = ::open((folderBytes + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(::write(fd, "foreign\r\n", 9), 9);
+      ::close(fd);
+    }
+    if (c.made.contains("K3.CCK") && !c.staying.contains("k3.cck")) {
+      ASSERT_TRUE(QFile::remove(path("k3.cck")));
+    }
+    ctx->store.setRemoveFile([folderBytes, staying = c.staying](const QByteArray& p) {
+      return staying.contains(p.mid(folderBytes.size())) ? EPERM : FieldStore::removePath(p);
+    });
+    test::refuseReading(ctx->store, c.unreadable);
+    messages.clear();
+
+    mainButton("Command32")->click();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], resetWarning(c.sentence + "\n" + QString::fromUtf8("文件夹：") +
+                                        QDir::toNativeSeparators(folder())));
+    const bool fieldFileStays = c.staying.contains("k3.cck") || c.staying.contains("K3.CCK");
+    EXPECT_EQ(ctx->main.text("Text9(0)"),
+              fieldFileStays ? (c.staying.contains("k3.cck") ? QString::fromUtf8("旧的三路") : QString("foreign"))
+                             : QString::fromUtf8("打开第3路"));
+
+    ctx->store.setRemoveFile(FieldStore::removePath);
+    ctx->store.setReadFile(FieldStore::readPath);
+    for (const QByteArray& name : c.staying) ::unlink((folderBytes + name).constData());
+  }
 }
 
 // "恢复出厂设置参数" over a link and folders of stored files' names: the
