@@ -113,6 +113,39 @@ std::optional<QString> readBack(const QByteArray& bytes, FieldKind kind) {
   return firstLineOf(bytes.left(FieldStore::kMaxLineBytes + 1));
 }
 
+// Whether the code page gives the text back as it is.
+bool encodable(const QString& text) { return fromGb18030(toGb18030(text)) == text; }
+
+// The first character of `text` the code page has no code for: a lone
+// surrogate as it stands, a pair as the one character it makes.
+std::optional<char32_t> firstUncodable(const QString& text) {
+  if (encodable(text)) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      if (!encodable(text.mid(i, 2))) return QChar::surrogateToUcs4(c, text.at(i + 1));
+      ++i;
+    } else if (c.isSurrogate() || !encodable(QString(c))) {
+      return c.unicode();
+    }
+  }
+  return std::nullopt;
+}
+
+// Why the reader would not give `line` back from its file: a multi-line
+// box's file holds any line break and up to kMaxWholeBytes with its final
+// CR LF, any other file's line ends at its first CR and holds up to
+// kMaxLineBytes.
+UnkeptValue whyUnkept(FieldKind kind, const QString& line) {
+  const bool whole = kind == FieldKind::MultiText;
+  UnkeptValue why;
+  why.carriageReturn = !whole && line.contains(u'\r');
+  why.uncodable = firstUncodable(line);
+  const qint64 limit = whole ? FieldStore::kMaxWholeBytes - 2 : FieldStore::kMaxLineBytes;
+  if (static_cast<qint64>(toGb18030(line).size()) > limit) why.limit = limit;
+  return why;
+}
+
 // The names of every entry of the folder but "." and "..", in no particular
 // order; a folder that is not there lists nothing; nullopt when the folder
 // cannot be opened or read to its end.
@@ -434,8 +467,11 @@ bool FieldStore::writeLines(const QString& fileName, const QStringList& lines) c
   // Each line as the reader splits the file: no line break within it, and
   // every character back as it went.
   for (const QString& line : lines) {
-    if (line.contains(u'\r') || line.contains(u'\n') || fromGb18030(toGb18030(line)) != line) {
-      countUnkept(name);
+    UnkeptValue why;
+    why.lineBreak = line.contains(u'\r') || line.contains(u'\n');
+    why.uncodable = firstUncodable(line);
+    if (why.lineBreak || why.uncodable) {
+      countUnkept(name, std::move(why));
       return false;
     }
   }
@@ -447,23 +483,27 @@ bool FieldStore::writeLine(const QString& fileName, const QString& line) const {
   return writeFieldFile(existingName(fileName).value_or(nativeName(fileName)), FieldKind::Text, line).has_value();
 }
 
-std::optional<QString> FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const {
+std::optional<QString> FieldStore::writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line,
+                                                  const QString& control) const {
   const QByteArray bytes = encodeLines({line});
   // Compared as the field's load takes the line (a check box's blanks
   // trimmed, an option's word), which its own design may change.
   const std::optional<QString> back = readBack(bytes, kind);
   const std::optional<QString> value = valueFromLine(kind, line);
   if (!back || !value || valueFromLine(kind, *back) != value) {
-    countUnkept(name);
+    UnkeptValue why = whyUnkept(kind, line);
+    why.control = control;
+    countUnkept(name, std::move(why));
     return std::nullopt;
   }
   if (!writeAt(name, bytes)) return std::nullopt;
   return back;
 }
 
-void FieldStore::countUnkept(const QByteArray& name) const {
+void FieldStore::countUnkept(const QByteArray& name, UnkeptValue why) const {
   countFailed(name);
-  writes_->unkeptFiles << displayName(name);
+  why.file = displayName(name);
+  writes_->unkept << std::move(why);
 }
 
 void FieldStore::countFailed(const QByteArray& name) const {
@@ -582,7 +622,7 @@ void FieldStore::loadField(const FieldSpec& field, FieldModel& model, Names& nam
     case Presence::Absent:
       // Not read back: the value is the default's, as its file gives it.
       if (const QByteArray name = nativeName(field.fileName);
-          const auto line = writeFieldFile(name, field.kind, defaultLine(field))) {
+          const auto line = writeFieldFile(name, field.kind, defaultLine(field), field.control)) {
         names.add(name);
         value = valueFromLine(field.kind, *line);
       }
@@ -599,7 +639,7 @@ bool FieldStore::saveField(const FieldSpec& field, const FieldModel& model, Name
   const Lookup found = names.find(field.fileName);
   const bool present = found.presence == Presence::Present;
   const QByteArray name = present ? found.name : nativeName(field.fileName);
-  if (!writeFieldFile(name, field.kind, pageLine(field, model))) return false;
+  if (!writeFieldFile(name, field.kind, pageLine(field, model), field.control)) return false;
   if (!present) names.add(name);
   return true;
 }

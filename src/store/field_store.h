@@ -14,16 +14,29 @@
 
 namespace rtu {
 
+// A value that was not written, and every reason its file would not give
+// it back as it is (none of them: some other).
+struct UnkeptValue {
+  QString file;     // its file, as StoreWrites::failedFiles names it
+  QString control;  // its field's control (empty for the program's own files)
+  bool carriageReturn = false;        // a CR in a one-line value: its line would end there
+  bool lineBreak = false;             // a CR or LF in a line of a file of several lines
+  std::optional<char32_t> uncodable;  // the first character GB18030 has no code for (a lone surrogate as it stands)
+  qint64 limit = 0;                   // when more than 0: the value takes more bytes than this, the most its file keeps
+  bool operator==(const UnkeptValue&) const = default;
+};
+
 // What the file writes of a store came to since they were last taken, and
 // what its loads could not look up or read.
 struct StoreWrites {
   int written = 0;          // files written whole
   int failed = 0;           // writes that failed: the old entry stays as it was
   QStringList failedFiles;  // their names, in the order they failed
-  // Of those, the files whose value the file cannot keep (it would not read
-  // back the same: a line break inside a one-line value, a character with
-  // no code in the file's code page): nothing was written.
-  QStringList unkeptFiles;
+  // Of those, the values the file cannot keep (it would not read back the
+  // same: a CR inside a one-line value, a character with no code in the
+  // file's code page, too many bytes), in the order they failed: nothing
+  // was written.
+  QList<UnkeptValue> unkept;
   // A listing of the folder failed: files were looked up by their own
   // spelling alone.
   bool folderUnlisted = false;
@@ -38,6 +51,13 @@ struct StoreWrites {
   // open or read (no permission, an input/output error): their fields show
   // the default, and no default was written over them.
   QStringList unreadable;
+
+  // The files of the values not kept, in their order.
+  QStringList unkeptFiles() const {
+    QStringList names;
+    for (const UnkeptValue& value : unkept) names << value.file;
+    return names;
+  }
 };
 
 // What the deletion of every stored file came to (the reset).
@@ -75,7 +95,7 @@ struct StoreRemovals {
 // returns false, a file that gives no value leaves its field at the default.
 // A value is written only when the store's own reader gives it back the
 // same from the bytes to be written; otherwise the old file stays and the
-// write fails (StoreWrites::unkeptFiles).
+// write fails (StoreWrites::unkept).
 //
 // A file is missing only when the system says there is no such entry. A
 // folder that cannot be listed is never taken for an empty one: a file is
@@ -129,6 +149,8 @@ class FieldStore {
   // Writing a file of several lines (the unit-ID history), each ended by
   // CR LF; likewise not written when a line would not read back the same
   // (a line break in it, a character the code page lacks).
+  //
+  // Every value refused so is counted with its cause (StoreWrites::unkept).
   bool writeLines(const QString& fileName, const QStringList& lines) const;
   // The first line (up to the first CR); nullopt when missing or unreadable
   // (not a regular file, zero bytes, undecodable bytes in the line, a NUL
@@ -283,10 +305,11 @@ class FieldStore {
   // Writes a field's line; what the reader gives back of it, nullopt when
   // it would not give back the same (then nothing is written) or the write
   // failed.
-  std::optional<QString> writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line) const;
+  std::optional<QString> writeFieldFile(const QByteArray& name, FieldKind kind, const QString& line,
+                                        const QString& control = QString()) const;
   bool writeAt(const QByteArray& name, const QByteArray& bytes) const;
   void countFailed(const QByteArray& name) const;
-  void countUnkept(const QByteArray& name) const;
+  void countUnkept(const QByteArray& name, UnkeptValue why) const;
   bool replaceEntry(const QByteArray& name, const QByteArray& bytes) const;
 
   QByteArray folder_;

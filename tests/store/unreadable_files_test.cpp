@@ -210,7 +210,7 @@ TEST_F(UnreadableFilesTest, AValueIsWrittenOnlyWhenItReadsBackTheSame) {
     QStringList unkept;
     if (!c.line) unkept << "k1.cck" << "Combo1.cck";
     if (!c.whole) unkept << "Text21(0).cck";
-    EXPECT_EQ(writes.unkeptFiles, unkept) << c.what;
+    EXPECT_EQ(writes.unkeptFiles(), unkept) << c.what;
     EXPECT_EQ(writes.failedFiles, unkept) << c.what;
     EXPECT_EQ(writes.failed, unkept.size()) << c.what;
 
@@ -229,7 +229,7 @@ TEST_F(UnreadableFilesTest, AValueIsWrittenOnlyWhenItReadsBackTheSame) {
   s.takeWrites();
   EXPECT_FALSE(s.writeLines("Combo1Data.cck", {"1", QString("2") + noCode}));
   EXPECT_FALSE(s.writeLines("Combo1Data.cck", {"1", "2\r3"}));
-  EXPECT_EQ(s.takeWrites().unkeptFiles, (QStringList{"Combo1Data.cck", "Combo1Data.cck"}));
+  EXPECT_EQ(s.takeWrites().unkeptFiles(), (QStringList{"Combo1Data.cck", "Combo1Data.cck"}));
   EXPECT_EQ(bytesOf("Combo1Data.cck"), "1\r\n");
   EXPECT_TRUE(s.writeLines("Combo1Data.cck", {"1", "2,3", QString("A") + QChar(0) + "B"}));
 }

@@ -1,10 +1,13 @@
 #include "app/link/transaction_runner.h"
 
 #include "app/link/server_link.h"
+#include "app/shell/field_captions.h"
 #include "app/shell/window_guard.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHash>
+#include <QMessageBox>
 #include <QThread>
 
 namespace rtu {
@@ -68,11 +71,17 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   if (button) opSpec.setButtonEnabled = keepingFocus(button, std::move(opSpec.setButtonEnabled));
   // The saves that failed, of the unit-ID bookkeeping and of the page's
   // fields, are told last, in one warning.
+  // A value a file could not keep is named by its field's caption, as the
+  // window shows it while it still stands.
   StoreWrites pageWrites;
+  QHash<QString, QString> captions;
   unitIdWrites_ = StoreWrites();
   if (opSpec.savePageFields && store_) {
-    opSpec.savePageFields = [save = std::move(opSpec.savePageFields), store = *store_, &pageWrites] {
+    opSpec.savePageFields = [save = std::move(opSpec.savePageFields), store = *store_, &pageWrites, &captions,
+                             shown = QPointer<QWidget>(window)] {
       pageWrites = store.writesOf(save);
+      for (const UnkeptValue& value : pageWrites.unkept)
+        if (shown && !value.control.isEmpty()) captions.insert(value.control, fieldCaption(shown, value.control));
     };
   }
   std::optional<WindowOperation> operation;
@@ -88,7 +97,9 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   if (store_ && !(exiting_ && exiting_())) {
     QStringList notSaved;
     if (unitIdWrites_.failed > 0) notSaved << unitIdsNotSavedText(store_->folder(), unitIdWrites_);
-    if (pageWrites.failed > 0) notSaved << failedSavesText(store_->folder(), pageWrites);
+    if (pageWrites.failed > 0)
+      notSaved << failedSavesText(store_->folder(), pageWrites,
+                                  [&captions](const QString& control) { return captions.value(control); });
     if (!notSaved.isEmpty()) showWarning(QString::fromUtf8(kStoreWarningTitle), notSaved.join(QStringLiteral("\n\n")));
   }
   return ran;

@@ -45,7 +45,8 @@ class WindowOperation;
 // When the operation's unit-ID bookkeeping or the saving of a page's fields
 // (last of the tail, after the operation's own message) could not write
 // every file, one warning tells, once the operation has ended: how many,
-// why for a value the file cannot keep, the folder and the first few files
+// why for a value the file cannot keep (naming its field by the caption the
+// button's window shows for it), the folder and the first few files
 // (setFieldStore names the store whose writes are watched; the warning goes
 // through the reporter).
 //

@@ -33,24 +33,54 @@ QString withFiles(const QString& sentence, const QString& folder, const QString&
   return QStringLiteral("%1\n%2\n%3：%4").arg(sentence, folderLine(folder), caption, firstNames(names));
 }
 
-// Why some of the files were not written: their values would not have come
-// back as they are.
-QString unkeptSentence(const StoreWrites& writes, const QString& unit) {
-  if (writes.unkeptFiles.isEmpty()) return QString();
-  return QStringLiteral("其中 %1 %2的值存进设置文件后不能原样读回（值中有回车或换行符、本机编码中没有的字符，或者太长），"
-                        "原来的文件没有改写：%3。")
-      .arg(QString::number(writes.unkeptFiles.size()), unit, firstNames(writes.unkeptFiles));
+// A character as a message shows it, with its code: a lone surrogate, which
+// no font shows, by its code alone.
+QString shownCharacter(char32_t c) {
+  const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+  if (QChar::isSurrogate(c) || c > 0x10FFFF) return code;
+  return QStringLiteral("“%1”（%2）").arg(QString::fromUcs4(&c, 1), code);
 }
 
-QString notSavedText(const QString& sentence, const QString& folder, const StoreWrites& writes, const QString& unit) {
-  return withFiles(sentence + unkeptSentence(writes, unit), folder, QStringLiteral("未能保存的文件"), writes.failedFiles);
+// Why the file cannot keep a value: every cause that applies.
+QString unkeptCauses(const UnkeptValue& value) {
+  QStringList causes;
+  if (value.carriageReturn) causes << QStringLiteral("值中有回车符");
+  if (value.lineBreak) causes << QStringLiteral("值中有回车符或换行符");
+  if (value.uncodable)
+    causes << QStringLiteral("值中有本机编码（GB18030）中没有的字符%1").arg(shownCharacter(*value.uncodable));
+  if (value.limit > 0)
+    causes << QStringLiteral("值太长（设置文件最多存 %1 字节）").arg(QString::number(value.limit));
+  if (causes.isEmpty()) causes << QStringLiteral("值存进设置文件后不能原样读回");
+  return causes.join(QStringLiteral("，"));
+}
+
+// The values the files cannot keep, each by its field's caption where the
+// window shows one, with its file, and why; the first kNamedFailedFiles.
+QString unkeptSentence(const StoreWrites& writes, const QString& unit, const FieldCaptions& captions) {
+  if (writes.unkept.isEmpty()) return QString();
+  QStringList items;
+  for (const UnkeptValue& value : writes.unkept.mid(0, kNamedFailedFiles)) {
+    const QString caption = captions && !value.control.isEmpty() ? captions(value.control) : QString();
+    const QString name = caption.isEmpty() ? value.file : QStringLiteral("“%1”（%2）").arg(caption, value.file);
+    items << QStringLiteral("%1的%2").arg(name, unkeptCauses(value));
+  }
+  QString list = items.join(QStringLiteral("；"));
+  if (writes.unkept.size() > kNamedFailedFiles) list += QStringLiteral(" 等");
+  return QStringLiteral("其中 %1 %2的值不能原样存进设置文件，原来的文件没有改写：%3。")
+      .arg(QString::number(writes.unkept.size()), unit, list);
+}
+
+QString notSavedText(const QString& sentence, const QString& folder, const StoreWrites& writes, const QString& unit,
+                     const FieldCaptions& captions = {}) {
+  return withFiles(sentence + unkeptSentence(writes, unit, captions), folder, QStringLiteral("未能保存的文件"),
+                   writes.failedFiles);
 }
 
 }  // namespace
 
-QString failedSavesText(const QString& folder, const StoreWrites& writes) {
+QString failedSavesText(const QString& folder, const StoreWrites& writes, const FieldCaptions& captions) {
   return notSavedText(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。").arg(writes.failed),
-                      folder, writes, QStringLiteral("项"));
+                      folder, writes, QStringLiteral("项"), captions);
 }
 
 QString unitIdsNotSavedText(const QString& folder, const StoreWrites& writes) {

@@ -39,10 +39,15 @@ struct StoreMessage {
 // At most this many files are named in a message.
 inline constexpr int kNamedFailedFiles = 5;
 
+// How a message names a field: the caption its window shows for the
+// control ("打开第3路继电器"), or an empty text where it shows none.
+using FieldCaptions = std::function<QString(const QString& control)>;
+
 // After a page write: how many of its fields could not be saved, the
-// reason for those whose value the file cannot keep, the folder, and the
-// first few files.
-QString failedSavesText(const QString& folder, const StoreWrites& writes);
+// values the file cannot keep (each by its field's caption, where
+// `captions` gives one, and its file, with every cause that applies), the
+// folder, and the first few files.
+QString failedSavesText(const QString& folder, const StoreWrites& writes, const FieldCaptions& captions = {});
 // After an operation's unit-ID bookkeeping, and the connect button's save
 // of the software's ID: the same for those files.
 QString unitIdsNotSavedText(const QString& folder, const StoreWrites& writes);

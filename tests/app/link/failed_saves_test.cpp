@@ -710,9 +710,10 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
   setUnitId("13912345678");
   const QString onText = QString::fromUtf8("开A") + QChar(0xE78D) + "B";
   ctx->main.setText("Text5(0)", onText);
-  ctx->main.setText("Text3", QString::fromUtf8("前\r后"));
+  ctx->main.setText("Text9(0)", QString::fromUtf8("前\r后"));
+  ctx->main.setText("Text3", QString::fromUtf8("前\n后"));  // a lone LF is kept
   const QByteArray k1 = contentOf(path("k1.cck"));
-  const QByteArray qk = contentOf(path("qk.cck"));
+  const QByteArray k3 = contentOf(path("k3.cck"));
   server.answerNext(FakeServer::accepted());
 
   mainButton("Command2")->click();
@@ -722,12 +723,83 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
   ASSERT_EQ(messages.size(), 1u);
   const QString& text = messages[0].text;
   EXPECT_EQ(messages[0].title, QString::fromUtf8(kStoreWarningTitle));
-  EXPECT_TRUE(text.contains("本页有 2 项设置未能保存") && text.contains("其中 2 项的值存进设置文件后不能原样读回") &&
-              text.contains("qk.cck") && text.contains("k1.cck"))
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8("本页有 2 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"
+                                                "其中 2 项的值不能原样存进设置文件，原来的文件没有改写："
+                                                "“打开第1路继电器”（k1.cck）的值中有本机编码（GB18030）中没有的字符“") +
+                              QChar(0xE78D) +
+                              QString::fromUtf8("”（U+E78D）；“打开第3路继电器”（k3.cck）的值中有回车符。\n")))
       << text.toStdString();
   EXPECT_EQ(contentOf(path("k1.cck")), k1);
-  EXPECT_EQ(contentOf(path("qk.cck")), qk);
+  EXPECT_EQ(contentOf(path("k3.cck")), k3);
+  EXPECT_EQ(stored("qk.cck"), QString::fromUtf8("前\n后"));
   EXPECT_EQ(ctx->main.text("Text5(0)"), onText) << "the page keeps showing it";
+
+  // A group window names its own field by the caption it shows.
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QWidget* form5 = ctx->groups.window(GroupFamily::RelayCommands, 3);
+  ASSERT_NE(form5, nullptr);
+  ctx->groups.model(GroupFamily::RelayCommands, 3)->setText("Text1(0)", QString::fromUtf8("前\r后"));
+  clearTraffic();
+  server.answerNext(FakeServer::accepted());
+  button(form5, "Command3")->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(
+      "其中 1 项的值不能原样存进设置文件，原来的文件没有改写：“打开第17路继电器”（k17.cck）的值中有回车符。")))
+      << messages[0].text.toStdString();
+}
+
+// The sentence of a value its file cannot keep: the field by the caption its
+// window shows (its file's name beside it), or by its file's name alone, and
+// every cause that applies to the value, none that does not.
+TEST(ValueNotKeptSentence, NamesTheFieldAndEveryCauseThatApplies) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const FieldStore store(dir.path());
+  const QChar noCode(0xE78D);  // private use: GB18030 has no code for it here
+  const QString tooLong(FieldStore::kMaxLineBytes + 1, u'x');
+  struct Case {
+    const char* what;
+    FieldKind kind;
+    QString value;
+    QString causes;  // empty: the value is kept
+  };
+  const Case cases[] = {
+      {"a CR in a one-line value", FieldKind::Text, QString::fromUtf8("前\r后"), QString::fromUtf8("值中有回车符")},
+      {"a character GB18030 lacks", FieldKind::Text, QString("A") + noCode + "B",
+       QString::fromUtf8("值中有本机编码（GB18030）中没有的字符“") + noCode + QString::fromUtf8("”（U+E78D）")},
+      {"a lone surrogate, which no font shows", FieldKind::Text, QString("A") + QChar(0xD800) + "B",
+       QString::fromUtf8("值中有本机编码（GB18030）中没有的字符U+D800")},
+      {"a one-line value too long", FieldKind::Text, tooLong, QString::fromUtf8("值太长（设置文件最多存 65536 字节）")},
+      {"a multi-line value too long", FieldKind::MultiText, QString(FieldStore::kMaxWholeBytes - 1, u'x'),
+       QString::fromUtf8("值太长（设置文件最多存 1048574 字节）")},
+      {"all three at once", FieldKind::Text, tooLong + noCode + "\r",
+       QString::fromUtf8("值中有回车符，值中有本机编码（GB18030）中没有的字符“") + noCode +
+           QString::fromUtf8("”（U+E78D），值太长（设置文件最多存 65536 字节）")},
+      {"a lone LF in a one-line value", FieldKind::Text, QString::fromUtf8("前\n后"), QString()},
+      {"a CR in a multi-line value", FieldKind::MultiText, QString::fromUtf8("前\r\n后"), QString()},
+      {"a value just as long as its file keeps", FieldKind::Text, QString(FieldStore::kMaxLineBytes, u'x'), QString()},
+  };
+  for (const QString& caption : {QString::fromUtf8("打开第3路继电器"), QString()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (caption.isEmpty() ? ", no caption" : ", captioned"));
+      const FieldSpec field{"k3.cck", "Text9(0)", c.kind, ""};
+      FieldModel model;
+      model.setText("Text9(0)", c.value);
+      const StoreWrites writes = store.writesOf([&] { store.saveField(field, model); });
+      const QString text = failedSavesText(store.folder(), writes, [&caption](const QString& control) {
+        return control == "Text9(0)" ? caption : QString();
+      });
+      if (c.causes.isEmpty()) {
+        EXPECT_EQ(writes.failed, 0);
+        continue;
+      }
+      const QString name = caption.isEmpty() ? QString("k3.cck") : QString::fromUtf8("“%1”（k3.cck）").arg(caption);
+      EXPECT_EQ(text, QString::fromUtf8("本页有 1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"
+                                        "其中 1 项的值不能原样存进设置文件，原来的文件没有改写：%1的%2。\n"
+                                        "文件夹：%3\n未能保存的文件：k3.cck")
+                          .arg(name, c.causes, QDir::toNativeSeparators(store.folder())));
+    }
+  }
 }
 
 // The unit-ID files: a unit ID its files cannot keep is told after the
@@ -736,7 +808,12 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
 TEST_F(FailedSavesTest, TheUnitIdFilesThatCannotBeWrittenOrDeletedAreTold) {
   const QString unkeptId = QStringLiteral("139") + QChar(0xE78D);
   StoreWrites unkept = writesFailing(0, {"Combo1.cck", "Combo1Data.cck"});
-  unkept.unkeptFiles = unkept.failedFiles;
+  for (const QString& file : unkept.failedFiles) {
+    UnkeptValue value;
+    value.file = file;
+    value.uncodable = 0xE78D;
+    unkept.unkept << value;
+  }
   const QByteArray history = contentOf(path("Combo1Data.cck"));
   setUnitId(unkeptId);
   markDisconnected();
