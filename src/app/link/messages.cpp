@@ -67,13 +67,19 @@ CriticalReporter criticalBoxReporter() {
   return [](const QString& title, const QString& text) { showCriticalBox(title, text); };
 }
 
-CriticalReporter openCriticalBoxReporter() {
-  return [](const QString& title, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    showLineBreaksOnce(*box);
-    box->show();
+QMessageBox* openCriticalBox(QWidget* window, const QString& title, const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  showLineBreaksOnce(*box);
+  box->show();
+  return box;
+}
+
+OpenBoxReporter withoutBox(CriticalReporter reporter) {
+  return [reporter = std::move(reporter)](QWidget*, const QString& title, const QString& text) -> QWidget* {
+    if (reporter) reporter(title, text);
+    return nullptr;
   };
 }
 

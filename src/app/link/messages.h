@@ -22,10 +22,17 @@ inline constexpr char kOperationRefusedText[] = "另一个操作还在等待设�
 // The program's reporter: QMessageBox with the critical icon, modal.
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
 CriticalReporter criticalBoxReporter();
-// The same box, which keeps input from every other window until it is
-// closed, but returns at once: a message told while an operation waits,
-// whose wait goes on meanwhile.
-CriticalReporter openCriticalBoxReporter();
+
+// Tells a message over `window` (may be null) while an operation waits, and
+// gives the box it opened (null when it opened none), which its caller
+// closes once what it speaks of is over.
+using OpenBoxReporter = std::function<QWidget*(QWidget* window, const QString& title, const QString& text)>;
+// The same box as showCriticalBox, centred on `window` as its parent, which
+// keeps input from every window until it is closed, but returns at once:
+// the wait it is told during goes on meanwhile. It is deleted once closed.
+QMessageBox* openCriticalBox(QWidget* window, const QString& title, const QString& text);
+// A reporter that tells through `reporter` and opens no box.
+OpenBoxReporter withoutBox(CriticalReporter reporter);
 
 // `text` with one LF for each line end: LF CR, CR LF, a lone LF or CR.
 QString singleLineBreaks(const QString& text);

@@ -45,7 +45,7 @@ TransactionRunner::TransactionRunner(ServerLink& link, Dispatcher& dispatcher, F
       transaction_(*this),
       wait_(std::make_unique<WaitWindow>()),
       reporter_(criticalBoxReporter()),
-      refusalReporter_(openCriticalBoxReporter()),
+      refusalReporter_(openCriticalBox),
       warningReporter_(warningBoxReporter()),
       sleep_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {}
 
@@ -56,9 +56,15 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   // waits is told so, and nothing of it runs: its button stays as it was.
   // The box does not hold up the wait, so that no reply of the waiting
   // operation is missed while the user reads it.
+  // It stands over the window clicked in, and goes when the wait it speaks
+  // of is over.
   if (transaction_.busy()) {
-    if (refusalReporter_)
-      refusalReporter_(QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText));
+    QWidget* over = button ? button->window() : (mainWindow_ ? mainWindow_() : nullptr);
+    if (refusalReporter_) {
+      if (QWidget* box = refusalReporter_(over, QString::fromUtf8(kOperationRefusedTitle),
+                                          QString::fromUtf8(kOperationRefusedText)))
+        refusals_ << box;
+    }
     return false;
   }
   QWidget* window = button ? button->window() : nullptr;
@@ -91,6 +97,7 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   ownerWasVisible_ = window && window->isVisible();
   ownerOperation_ = operation ? &*operation : nullptr;
   const bool ran = transaction_.run(opSpec);
+  closeRefusals();
   ownerOperation_ = nullptr;
   owner_ = nullptr;
   ownerHadWindow_ = false;
@@ -125,7 +132,14 @@ void TransactionRunner::startWaitBar() { wait_->startBar(); }
 void TransactionRunner::closeWaitWindow() { wait_->closeWindow(); }
 
 void TransactionRunner::showCritical(const QString& title, const QString& text) {
+  // The operation ends with this message: no refusal stands beside it.
+  closeRefusals();
   if (reporter_) reporter_(title, text);
+}
+
+void TransactionRunner::closeRefusals() {
+  for (const QPointer<QWidget>& box : std::exchange(refusals_, {}))
+    if (box) box->close();
 }
 
 void TransactionRunner::showWarning(const QString& title, const QString& text) {

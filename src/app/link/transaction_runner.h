@@ -25,8 +25,9 @@ class WindowOperation;
 // window Form3, shows the messages through its reporter, polls ReplyStatus
 // with a 10 ms sleep and a run of pending events between polls, and lets one
 // operation run at a time: a run asked for while another waits shows
-// kOperationRefusedText (through the refusal reporter), does nothing else and
-// returns false.
+// kOperationRefusedText over the window of its button (through the refusal
+// reporter), does nothing else and returns false; that box goes once the
+// waiting operation's wait is over, before anything of its end is shown.
 //
 // A page uses it like this (the OperationSpec factories are in
 // protocol/transaction/operation.h):
@@ -82,15 +83,16 @@ class TransactionRunner : public QObject, private TransactionHost {
   void setMainWindowSource(std::function<QWidget*()> source) { mainWindow_ = std::move(source); }
   // Where messages go: failures (default: a modal box with the critical
   // icon), warnings (default: one with the warning icon) and the refusal of
-  // an operation while another waits (default: a modal box with the
-  // critical icon that does not hold up the wait: see
-  // openCriticalBoxReporter). setReporter sends all three to `reporter`.
+  // an operation while another waits (default: openCriticalBox over the
+  // window of the refused button, or the main window when it has none; the
+  // box it gives is closed when the wait is over). setReporter sends all
+  // three to `reporter`, the refusal opening no box.
   void setReporter(CriticalReporter reporter) {
     warningReporter_ = reporter;
-    refusalReporter_ = reporter;
+    refusalReporter_ = withoutBox(reporter);
     reporter_ = std::move(reporter);
   }
-  void setRefusalReporter(CriticalReporter reporter) { refusalReporter_ = std::move(reporter); }
+  void setRefusalReporter(OpenBoxReporter reporter) { refusalReporter_ = std::move(reporter); }
   void setWarningReporter(MessageReporter reporter) { warningReporter_ = std::move(reporter); }
   void showWarning(const QString& title, const QString& text);
   // The store whose failed saves a page write tells (default: none).
@@ -118,6 +120,9 @@ class TransactionRunner : public QObject, private TransactionHost {
   void rememberUnitId(RememberForm form) override;
   Abandon abandoned() override;
 
+  // Closes the refusals told while the running operation waited.
+  void closeRefusals();
+
   ServerLink& link_;
   Dispatcher& dispatcher_;
   FieldModel& main_;
@@ -125,7 +130,7 @@ class TransactionRunner : public QObject, private TransactionHost {
   std::unique_ptr<WaitWindow> wait_;
   std::function<QWidget*()> mainWindow_;
   CriticalReporter reporter_;
-  CriticalReporter refusalReporter_;
+  OpenBoxReporter refusalReporter_;
   MessageReporter warningReporter_;
   std::optional<FieldStore> store_;
   std::function<void(int)> sleep_;
@@ -134,6 +139,9 @@ class TransactionRunner : public QObject, private TransactionHost {
 
   // What the running operation's unit-ID bookkeeping wrote.
   StoreWrites unitIdWrites_;
+
+  // The boxes of the refusals told while the running operation waits.
+  QList<QPointer<QWidget>> refusals_;
 
   // The window of the running operation.
   QPointer<QWidget> owner_;

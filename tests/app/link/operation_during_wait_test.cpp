@@ -1,8 +1,8 @@
 // The whole program while the main window's relay page " 遥控设置 " reads and
 // the unit has not answered yet: a click on any other control that starts a
 // device operation, on that page, on another page or in another window, is
-// refused with one message, sends nothing and changes nothing; the read then
-// ends as it would have.
+// refused with one message over the window clicked in, sends nothing and
+// changes nothing; the read then ends as it would have.
 
 #include "app/link/messages.h"
 #include "app/shell/measurement_window.h"
@@ -94,6 +94,13 @@ TEST_F(OperationDuringAWaitTest, AClickOnAnotherOperationIsRefusedOnceAndTheRead
     recorder->take();
     clearTraffic();
 
+    // The refusal stands over the window clicked in.
+    QWidget* refusedOver = nullptr;
+    runner->setRefusalReporter([&](QWidget* window, const QString& title, const QString& text) -> QWidget* {
+      messages.push_back({title, text});
+      refusedOver = window;
+      return nullptr;
+    });
     bool readWaited = false;
     bool secondEnabled = false;
     std::vector<CapturedMessage> messagesAtClick;
@@ -113,6 +120,7 @@ TEST_F(OperationDuringAWaitTest, AClickOnAnotherOperationIsRefusedOnceAndTheRead
     EXPECT_TRUE(readWaited);
     EXPECT_EQ(messagesAtClick, std::vector<CapturedMessage>{kRefusal});
     EXPECT_TRUE(secondEnabled);
+    EXPECT_EQ(refusedOver, second->window());
     // The read ended accepted: its page filled, its bar running, its button
     // back, its unit-ID file written, and nothing more shown.
     EXPECT_EQ(messages, std::vector<CapturedMessage>{kRefusal});

@@ -253,36 +253,110 @@ TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitIsRefusedWithAMessageAndSen
   EXPECT_FALSE(runner->busy());
 }
 
-// The program's own refusal box keeps input from every window until it is
-// closed, but the waiting read goes on meanwhile: its reply, come while the
-// box is open, ends it accepted.
-TEST_F(RunnerTest, TheRefusalIsAModalBoxThatDoesNotHoldUpTheWait) {
-  runner->setRefusalReporter(openCriticalBoxReporter());
-  QObject::connect(otherButton, &QPushButton::clicked, [&] { runner->runVersionRead(otherButton); });
-  test::ShownBox shown;
-  QPointer<QMessageBox> box;
-  bool clickReturned = false;
-  QTimer::singleShot(0, otherButton, [&] {
-    otherButton->click();
-    clickReturned = true;
-    box = test::readActiveBox(shown);
-    server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
-  });
-  ASSERT_TRUE(runner->runPageRead('3', readButton));
-  EXPECT_TRUE(clickReturned);
-  ASSERT_FALSE(box.isNull());
-  EXPECT_EQ(shown.title, "操作未执行！");
-  EXPECT_EQ(shown.text, "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！");
-  EXPECT_EQ(shown.icon, QMessageBox::Critical);
-  EXPECT_EQ(shown.buttons, QMessageBox::Ok);
-  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-  EXPECT_TRUE(box->isVisible()) << "still open when the read has ended";
-  EXPECT_TRUE(runner->waitWindow().barRunning()) << "the read ended accepted";
-  EXPECT_EQ(events, QStringList{"remember full"});
-  box->button(QMessageBox::Ok)->click();
-  QTest::qWait(30);
-  EXPECT_TRUE(box.isNull()) << "deleted once closed";
-  EXPECT_EQ(commands().size(), 1u);
+// The program's own refusal box stands over the window clicked in, centred
+// on it, and keeps input from every window, but the waiting read goes on
+// meanwhile: its reply, come while the box is open, ends it accepted. The box
+// goes as soon as the wait is over, however it ends, before anything of that
+// end is shown.
+TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds) {
+  mainWindow.setGeometry(60, 60, 700, 500);
+  QWidget group;
+  group.setObjectName("Form5");
+  auto* groupRead = new QPushButton("读出本页设置", &group);
+  auto* groupOther = new QPushButton("1开", &group);
+  auto* groupLayout = new QVBoxLayout(&group);
+  groupLayout->addWidget(groupRead);
+  groupLayout->addWidget(groupOther);
+  group.setGeometry(1000, 500, 800, 450);
+  group.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&group, test::kPatienceMs));
+
+  enum class End { Reply, Failure, WindowClosed };
+  struct Case {
+    const char* name;
+    QAbstractButton* waiting;  // the waiting read's button
+    QAbstractButton* refused;  // the click refused while it waits
+    End end;
+  };
+  const Case cases[] = {
+      {"a click in another window, the read answered", readButton, groupOther, End::Reply},
+      {"a click in the main window, the read timed out", readButton, otherButton, End::Failure},
+      {"a click in the main window, the group window's read closed with its window", groupRead, otherButton,
+       End::WindowClosed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    server.clearReceived();
+    runner->setSleep([&c](int) {
+      if (c.end != End::Failure) QTest::qSleep(1);
+    });
+    QWidget* clickedIn = c.refused->window();
+    QPointer<QMessageBox> box;
+    bool clickReturned = false;
+    bool openDuringTheWait = false;
+    bool goneAtTheFailure = false;
+    QRect parentFrame;
+    QRect boxFrame;
+    runner->setReporter([&](const QString& title, const QString& text) {
+      messages.push_back({title, text, runner->waitWindow().isVisible()});
+      goneAtTheFailure = box.isNull() || !box->isVisible();
+    });
+    runner->setRefusalReporter(openCriticalBox);
+    QObject::connect(c.refused, &QAbstractButton::clicked, c.refused, [&] { runner->runVersionRead(c.refused); });
+    QTimer::singleShot(0, c.refused, [&] {
+      c.refused->click();
+      clickReturned = true;
+      box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      openDuringTheWait = box && box->isVisible() && runner->busy();
+      if (box) {
+        parentFrame = clickedIn->frameGeometry();
+        boxFrame = box->frameGeometry();
+      }
+      switch (c.end) {
+        case End::Reply:
+          server.sendToTool(FakeServer::unitReply({0x76, 1, 2, 3, 4, 5, 6}, 0xD3, {'1'}));
+          break;
+        case End::Failure:
+          break;
+        case End::WindowClosed:
+          c.waiting->window()->close();
+          break;
+      }
+    });
+    ASSERT_TRUE(runner->run(mainPageReadOperation('3'), c.waiting));
+    QObject::disconnect(c.refused, &QAbstractButton::clicked, c.refused, nullptr);
+
+    EXPECT_TRUE(clickReturned) << "the box does not hold up the wait";
+    ASSERT_TRUE(openDuringTheWait);
+    EXPECT_EQ(box->parentWidget(), clickedIn);
+    EXPECT_EQ(box->windowTitle(), "操作未执行！");
+    EXPECT_EQ(box->text(), "另一个操作还在等待设备的回复，本次操作没有执行，请等它结束后再试一次！");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_LE((boxFrame.center() - parentFrame.center()).manhattanLength(), 2)
+        << "box " << boxFrame.center().x() << "," << boxFrame.center().y() << ", window "
+        << parentFrame.center().x() << "," << parentFrame.center().y();
+    EXPECT_TRUE(box.isNull() || !box->isVisible()) << "gone once the wait is over";
+    switch (c.end) {
+      case End::Reply:
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(dispatcher.state().status, 0xD3) << "the read ended accepted";
+        break;
+      case End::Failure:
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "读出设置失败！");
+        EXPECT_TRUE(goneAtTheFailure) << "the failure is not shown beside the refusal";
+        break;
+      case End::WindowClosed:
+        EXPECT_TRUE(messages.empty());
+        break;
+    }
+    EXPECT_EQ(commands().size(), 1u) << "the read's request alone";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull()) << "deleted once closed";
+    if (!group.isVisible()) group.show();
+  }
 }
 
 TEST_F(RunnerTest, TheWaitWindowIsPlacedFromTheMainWindowAndSharedByOperations) {
