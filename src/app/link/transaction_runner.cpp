@@ -55,9 +55,8 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   // One operation at a time. A click that would start another while one
   // waits is told so, and nothing of it runs: its button stays as it was.
   // The box does not hold up the wait, so that no reply of the waiting
-  // operation is missed while the user reads it.
-  // It stands over the window clicked in, and goes when the wait it speaks
-  // of is over.
+  // operation is missed while the user reads it; it stands over the window
+  // clicked in, and goes when the wait it speaks of is over.
   if (transaction_.busy()) {
     QWidget* over = button ? button->window() : (mainWindow_ ? mainWindow_() : nullptr);
     if (refusalReporter_) {
@@ -76,9 +75,8 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   }
   if (button) opSpec.setButtonEnabled = keepingFocus(button, std::move(opSpec.setButtonEnabled));
   // The saves that failed, of the unit-ID bookkeeping and of the page's
-  // fields, are told last, in one warning.
-  // A value a file could not keep is named by its field's caption, as the
-  // window shows it while it still stands.
+  // fields, are told last, in one warning; a value a file could not keep is
+  // named by its field's caption, read while the window still stands.
   StoreWrites pageWrites;
   QHash<QString, QString> captions;
   unitIdWrites_ = StoreWrites();
