@@ -241,6 +241,16 @@ class FieldStore::Names {
   QHash<QByteArray, QByteArray> byFolded_;
 };
 
+QSet<QByteArray> FieldStore::namesRead(const QStringList& fileNames) const {
+  const Names names(*this);
+  QSet<QByteArray> read;
+  for (const QString& fileName : fileNames) {
+    const Lookup found = names.find(fileName);
+    if (found.presence == Presence::Present || found.presence == Presence::Unreachable) read.insert(found.name);
+  }
+  return read;
+}
+
 bool FieldStore::sameName(const QByteArray& a, const QByteArray& b) {
   return a.size() == b.size() && foldedName(a) == foldedName(b);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QByteArrayList>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -232,6 +233,10 @@ class FieldStore {
   // ASCII letter case (the exact spelling first); nullopt when none, or
   // none under its own spelling in a folder that cannot be listed.
   std::optional<QByteArray> existingName(const QString& fileName) const;
+  // The entries a load of these file names reads, as it finds them (the
+  // folder listed once): a file the system will not let it look at counts,
+  // a name not there under any spelling does not.
+  QSet<QByteArray> namesRead(const QStringList& fileNames) const;
   // Whether two file names name one file: equal but for ASCII letter case.
   static bool sameName(const QString& a, const QString& b);
   static bool sameName(const QByteArray& a, const QByteArray& b);

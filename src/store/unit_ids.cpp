@@ -3,7 +3,6 @@
 #include "protocol/gbk.h"
 #include "store/file_names.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -182,27 +181,9 @@ StoreRemovals deleteAllStoredFiles(const FieldStore& store, UnitIdHistory& histo
   }
   std::sort(failedFiles.begin(), failedFiles.end());
   std::sort(failedFolders.begin(), failedFolders.end());
-  // The entries that stay which the reload reads for the program's own
-  // names, as the store looks a name up: its own spelling first, else the
-  // first spelling that differs from it in ASCII letter case alone (in a
-  // folder that could not be listed, its own spelling only).
-  QSet<QByteArray> stayed(failedFiles.begin(), failedFiles.end());
-  for (const QByteArray& name : failedFolders) stayed.insert(name);
-  QHash<QByteArray, QByteArray> firstByFolded;
-  if (!removals.folderUnread) {
-    for (const QByteArray& name : stayed) {
-      QByteArray& first = firstByFolded[foldedName(name)];
-      if (first.isNull() || name < first) first = name;
-    }
-  }
-  QSet<QByteArray> readByTheProgram;
-  for (const QString& own : ownNames) {
-    const QByteArray name = nativeName(own);
-    if (stayed.contains(name))
-      readByTheProgram.insert(name);
-    else if (auto it = firstByFolded.constFind(foldedName(name)); it != firstByFolded.constEnd())
-      readByTheProgram.insert(*it);
-  }
+  // The files that stay which the reload reads for the program's own names,
+  // found as its load finds them.
+  const QSet<QByteArray> readByTheProgram = failedFiles.isEmpty() ? QSet<QByteArray>() : store.namesRead(ownNames);
   for (const QByteArray& name : failedFiles) {
     removals.failedFiles << displayName(name);
     if (!readByTheProgram.contains(name))
