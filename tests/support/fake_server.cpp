@@ -23,6 +23,11 @@ FakeServer::FakeServer(const QHostAddress& address, QObject* parent) : QObject(p
   connect(&socket_, &QUdpSocket::readyRead, this, &FakeServer::onReadyRead);
 }
 
+void FakeServer::clearReceived() {
+  onReadyRead();
+  received_.clear();
+}
+
 bool FakeServer::waitForDatagrams(std::size_t count, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   while (received_.size() < count) {

@@ -48,7 +48,11 @@ class FakeServer : public QObject {
 
   // Every datagram received, in order of arrival.
   const std::vector<Bytes>& received() const { return received_; }
-  void clearReceived() { received_.clear(); }
+  // Forgets what was received, first taking in (and answering) what waits
+  // on the socket: a datagram the tool sent before the call never shows up
+  // in received() after it, however late the test's process runs. (On
+  // loopback a datagram waits on the socket as soon as its send returns.)
+  void clearReceived();
   // Runs events until `count` datagrams in all have been received; false
   // after timeoutMs.
   bool waitForDatagrams(std::size_t count, int timeoutMs = kPatienceMs);

@@ -86,10 +86,14 @@ TEST_F(ServerLinkTest, TheLoginTimerRunsFromCreationAndSendsTheLoginFrameOnEvery
 }
 
 TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
-  ServerLink& l = makeLink({40, 60000});
+  // The login is the test's own: the login timer (running, as from
+  // creation) never comes round, so exactly one acknowledgement comes back.
+  ServerLink& l = makeLink();
   QSignalSpy connectedSpy(&l, &ServerLink::connected);
+  l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 1; }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() >= 1; }, test::kPatienceMs));
+  EXPECT_EQ(connectedSpy.count(), 1);
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
   EXPECT_TRUE(model.option(link::kConnectionLamp));
   EXPECT_FALSE(l.loginTimer().isActive());
@@ -100,7 +104,8 @@ TEST_F(ServerLinkTest, TheAcknowledgementConnectsAndStartsTheKeepAlive) {
 
   // A second acknowledgement changes nothing visible.
   server.sendToTool(FakeServer::serverAck());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() == 2; }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() >= 2; }, test::kPatienceMs));
+  EXPECT_EQ(connectedSpy.count(), 2);
   EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnected));
   EXPECT_TRUE(l.keepAliveTimer().isActive());
 }
@@ -180,16 +185,20 @@ TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsS
     SCOPED_TRACE(c.id.toStdString());
     model.setText(link::kSoftwareId, c.id);
     ServerLink& l = makeLink({10, 60000});
-    // The box stays open for 100 ms while the login timer ticks on.
+    // While the box is open another login is made (as the keep-alive's or
+    // the connect button's would be) and events run.
     int open = 0;
+    int mostOpen = 0;
     l.setReporter([&](const QString& title, const QString& text) {
       messages.push_back({title, text});
-      ++open;
-      pump(100);
+      mostOpen = std::max(mostOpen, ++open);
+      l.sendLogin();
+      pump(20);
+      --open;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 1; }, test::kPatienceMs));
-    EXPECT_EQ(messages.size(), 1u) << "no second box while the first is open";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open >= 2; }, test::kPatienceMs)) << "the next tick after the box shows it again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, test::kPatienceMs))
+        << "the next tick after the box shows it again";
+    EXPECT_EQ(mostOpen, 1) << "no second box while the first is open";
     EXPECT_EQ(messages.back().text, c.text);
     EXPECT_EQ(messages.back().title, "系统出错！");
     messages.clear();
@@ -208,7 +217,6 @@ TEST_F(ServerLinkTest, KeepAliveWithAnEmptySoftwareIdSendsTheLoneHeadAndWithABad
   for (const Bytes& d : server.received()) EXPECT_EQ(hexText(d), "00");
 
   model.setText(link::kSoftwareId, "12a");
-  pump(1);  // a datagram still under way
   server.clearReceived();
   QSignalSpy ticks(&l.keepAliveTimer(), &QTimer::timeout);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 5; }, test::kPatienceMs));
@@ -318,9 +326,11 @@ TEST_F(ServerLinkTest, OnlyTheServerOfTheLastLoginIsHeard) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
 
   // A login to another server: the old one is no longer heard.
+  QSignalSpy connectedSpy(&l, &ServerLink::connected);
   test::pointAt(model, otherPort);
   l.sendLogin();
-  ASSERT_TRUE(otherPort.waitForDatagrams(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connectedSpy.count() >= 1; }, test::kPatienceMs))
+      << "the new server's acknowledgement is heard";
   model.setText(link::kConnectionCaption, link::kNotConnected);
   server.sendToTool(FakeServer::serverAck());
   pump(50);
