@@ -19,6 +19,9 @@ MessageReporter warningBoxReporter() {
 
 namespace {
 
+// What stands for `count` things counted before it: one is "它", more "它们".
+QString them(qsizetype count) { return count == 1 ? QStringLiteral("它") : QStringLiteral("它们"); }
+
 QString folderLine(const QString& folder) { return QStringLiteral("文件夹：%1").arg(QDir::toNativeSeparators(folder)); }
 
 // The first kNamedFailedFiles of `names`, " 等" when there are more.
@@ -79,7 +82,8 @@ QString notSavedText(const QString& sentence, const QString& folder, const Store
 }  // namespace
 
 QString failedSavesText(const QString& folder, const StoreWrites& writes, const FieldCaptions& captions) {
-  return notSavedText(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。").arg(writes.failed),
+  return notSavedText(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时%2仍是原来的值。")
+                          .arg(QString::number(writes.failed), them(writes.failed)),
                       folder, writes, QStringLiteral("项"), captions);
 }
 
@@ -131,18 +135,18 @@ QString folderUnlistedText(const QString& folder, const LoadSource& source, cons
       (writes.folderUnsearchable ? QStringLiteral("也不能按名称打开其中的文件。")
                                  : QStringLiteral("设置文件只能按名称逐个查找。"));
   if (!writes.unfound.isEmpty())
-    return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有它们原来的文件，"
+    return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有%2原来的文件，"
                                                "所以没有写入默认值。")
-                                    .arg(writes.unfound.size()),
+                                    .arg(QString::number(writes.unfound.size()), them(writes.unfound.size())),
                      folder, QStringLiteral("没有找到的文件"), writes.unfound);
   if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
   return sentence;  // the files that could not be read follow, with the folder
 }
 
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
-  return withFiles(QStringLiteral("%1有 %2 个设置文件不能读取（系统不让查找、打开或读出它们，例如没有权限），"
+  return withFiles(QStringLiteral("%1有 %2 个设置文件不能读取（系统不让查找、打开或读出%3，例如没有权限），"
                                   "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。")
-                       .arg(source.when(), QString::number(writes.unreadable.size())),
+                       .arg(source.when(), QString::number(writes.unreadable.size()), them(writes.unreadable.size())),
                    folder, QStringLiteral("不能读取的文件"), writes.unreadable);
 }
 
@@ -192,16 +196,18 @@ QString failedRemovalsText(const QString& folder, const StoreRemovals& removals)
     const qsizetype unread = removals.unreadableFiles.size();
     QString shown;
     if (unread == 0)
-      shown = QStringLiteral("窗口显示的仍是它们原来的值，下次启动软件时也是如此。");
+      shown = QStringLiteral("窗口显示的仍是%1原来的值，下次启动软件时也是如此。").arg(them(read.size()));
     else if (unread == read.size())
-      shown = QStringLiteral("它们也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示它们。");
+      shown = QStringLiteral("%1也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示%1。")
+                  .arg(them(unread));
     else
       shown = QStringLiteral("其中 %1 个也不能读取，窗口显示的是默认值（文件中仍是原来的值）；其余的窗口显示的仍是原来的值。")
                   .arg(unread);
     QString sentence;
     if (read.isEmpty())
-      sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2），本软件不读取它们。")
-                     .arg(QString::number(removals.failedFiles.size()), firstNames(removals.failedFiles));
+      sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2），本软件不读取%3。")
+                     .arg(QString::number(removals.failedFiles.size()), firstNames(removals.failedFiles),
+                          them(removals.failedFiles.size()));
     else if (removals.foreignFiles.isEmpty())
       sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2）。%3")
                      .arg(QString::number(read.size()), firstNames(read), shown);

@@ -221,7 +221,7 @@ TEST_F(FailedSavesTest, AResetThatCannotDeleteEveryFileShowsWhatStaysAndIsToldOn
 // UTF-8): they are named as staying, and what a window shows is told of the
 // field files alone.
 TEST_F(FailedSavesTest, AResetSpeaksOfTheWindowForTheFilesAFieldReadsAlone) {
-  const QString window = QString::fromUtf8("窗口显示的仍是它们原来的值，下次启动软件时也是如此。");
+  const QString window = QString::fromUtf8("窗口显示的仍是它原来的值，下次启动软件时也是如此。");
   struct Case {
     const char* what;
     QByteArrayList made;     // files made in the folder, of another program
@@ -231,11 +231,13 @@ TEST_F(FailedSavesTest, AResetSpeaksOfTheWindowForTheFilesAFieldReadsAlone) {
   };
   const Case cases[] = {
       {"another program's file alone", {"zz.cck"}, {"zz.cck"}, {},
-       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它们。")},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它。")},
       {"an unreadable one of another program", {"zz.cck"}, {"zz.cck"}, {"zz.cck"},
-       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它们。")},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（zz.cck），本软件不读取它。")},
+      {"two of another program", {"yy.cck", "zz.cck"}, {"yy.cck", "zz.cck"}, {},
+       QString::fromUtf8("恢复出厂设置时有 2 个文件未能从本机删除（yy.cck、zz.cck），本软件不读取它们。")},
       {"a name that is no UTF-8", {"\xFFzz.cck"}, {"\xFFzz.cck"}, {},
-       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（\\xFFzz.cck），本软件不读取它们。")},
+       QString::fromUtf8("恢复出厂设置时有 1 个文件未能从本机删除（\\xFFzz.cck），本软件不读取它。")},
       {"beside a field's file", {"zz.cck"}, {"k3.cck", "zz.cck"}, {},
        QString::fromUtf8("恢复出厂设置时有 2 个文件未能从本机删除。其中 1 个是本软件的设置文件（k3.cck），") + window +
            QString::fromUtf8("另外 1 个（zz.cck）本软件不读取。")},
@@ -794,7 +796,7 @@ TEST(ValueNotKeptSentence, NamesTheFieldAndEveryCauseThatApplies) {
         continue;
       }
       const QString name = caption.isEmpty() ? QString("k3.cck") : QString::fromUtf8("“%1”（k3.cck）").arg(caption);
-      EXPECT_EQ(text, QString::fromUtf8("本页有 1 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"
+      EXPECT_EQ(text, QString::fromUtf8("本页有 1 项设置未能保存到本机，下次启动软件时它仍是原来的值。"
                                         "其中 1 项的值不能原样存进设置文件，原来的文件没有改写：%1的%2。\n"
                                         "文件夹：%3\n未能保存的文件：k3.cck")
                           .arg(name, c.causes, QDir::toNativeSeparators(store.folder())));
