@@ -109,6 +109,15 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const 
   return label;
 }
 
+void nameByHeading(QWidget* input, const QString& heading, const QString& label) {
+  const auto bare = [](const QString& text) {
+    QString out = text.trimmed();
+    if (out.endsWith(u'：') || out.endsWith(u':')) out.chop(1);
+    return out.trimmed();
+  };
+  input->setAccessibleName(bare(heading) + QStringLiteral("：") + bare(label));
+}
+
 QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line) {
   auto* box = new OutlinedBox(parent, line);
   box->setObjectName(name);

@@ -51,6 +51,12 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A caption; with a buddy it is the input's label (Alt+letter focuses it).
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullptr, const QString& name = QString());
+// Names an input that its label alone does not tell from the window's other
+// inputs by the heading of its row or column and the label beside it
+// ("第1路继电器输出状态：" and "秒后关闭" give "第1路继电器输出状态：秒后关闭"): its
+// accessible name, which screen readers and the messages that name a field
+// take before its label.
+void nameByHeading(QWidget* input, const QString& heading, const QString& label);
 // The openers of a family's seven windows (groups 2 to 8), one under the
 // other `spacing` apart, named and captioned as the group-window table says,
 // then a stretch; the main window connects them to the registry.

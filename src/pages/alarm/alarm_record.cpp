@@ -9,11 +9,11 @@ int firstInput(int group) { return 8 * group - 7; }
 
 QString inputNumberText(int input) { return QStringLiteral("%1").arg(input, 2, 10, QLatin1Char('0')); }
 
-QString defaultAlarmMessage(int input) {
-  return inputNumberText(input) + QStringLiteral("路报警传感器报警，请查看！");
-}
+QString inputName(int input) { return inputNumberText(input) + QStringLiteral("路报警传感器"); }
 
-QString armingLabel(int input) { return inputNumberText(input) + QStringLiteral("路报警传感器在"); }
+QString defaultAlarmMessage(int input) { return inputName(input) + QStringLiteral("报警，请查看！"); }
+
+QString armingLabel(int input) { return inputName(input) + QStringLiteral("在"); }
 
 InputControls inputControls(int group, int k) {
   if (group == 1) {

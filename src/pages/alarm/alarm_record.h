@@ -41,6 +41,8 @@ struct AlarmChannelRecord {
 int firstInput(int group);
 // An input number as the labels and default messages write it: "01" .. "64".
 QString inputNumberText(int input);
+// "09路报警传感器": an input as its labels and default message name it.
+QString inputName(int input);
 // "09路报警传感器报警，请查看！": the default AlarmMessage of an input.
 QString defaultAlarmMessage(int input);
 // "09路报警传感器在": the label in front of an input's arming combo.

@@ -47,11 +47,11 @@ bool hasQqPrefix(const QString& text) {
   return false;
 }
 
-QString quoted(const QString& caption) {
-  QString name = caption;
-  if (name.endsWith(u'：')) name.chop(1);
-  return QStringLiteral("“") + name + QStringLiteral("”");
-}
+// A caption as a name: its final colon left out.
+QString bare(const QString& caption) { return caption.endsWith(u'：') ? caption.chopped(1) : caption; }
+
+// The same as a message names it: in quotation marks.
+QString quoted(const QString& caption) { return QStringLiteral("“") + bare(caption) + QStringLiteral("”"); }
 
 QString decimalRule(int width) {
   return QStringLiteral("只能填写数字和小数点，最前面可加“+”或“-”；没有小数点时最多%1个字符，"
@@ -76,23 +76,31 @@ std::vector<ChannelRow> channelRows(int j) {
   const QString& l = c.label;
   const QString note = c.scaled ? kRangeNote : QString();
   std::vector<ChannelRow> rows;
+  const auto add = [&rows, &l](const QString& caption, const QString& control, BoxKind kind, const QString& rowNote) {
+    rows.push_back({caption, control, kind, rowNote, caption.startsWith(l) ? caption : l + caption});
+  };
   if (c.scaled) {
-    rows.push_back({l + QStringLiteral("传感器输出电压最小值"), c.voltageMin, BoxKind::Decimal2, {}});
-    rows.push_back({l + QStringLiteral("传感器输出电压最大值"), c.voltageMax, BoxKind::Decimal2, {}});
-    rows.push_back({l + QStringLiteral("传感器最小显示量程"), c.displayMin, BoxKind::Decimal3, {}});
-    rows.push_back({l + QStringLiteral("传感器最大显示量程"), c.displayMax, BoxKind::Decimal3, {}});
-    rows.push_back({l + QStringLiteral("显示的单位符号"), c.symbol, BoxKind::Symbol, {}});
+    add(l + QStringLiteral("传感器输出电压最小值"), c.voltageMin, BoxKind::Decimal2, {});
+    add(l + QStringLiteral("传感器输出电压最大值"), c.voltageMax, BoxKind::Decimal2, {});
+    add(l + QStringLiteral("传感器最小显示量程"), c.displayMin, BoxKind::Decimal3, {});
+    add(l + QStringLiteral("传感器最大显示量程"), c.displayMax, BoxKind::Decimal3, {});
+    add(l + QStringLiteral("显示的单位符号"), c.symbol, BoxKind::Symbol, {});
   }
-  rows.push_back({l + QStringLiteral("地址"), c.name, BoxKind::Text, {}});
-  rows.push_back({l + QStringLiteral("上限报警值"), c.upper, BoxKind::Decimal3, note});
-  rows.push_back({l + QStringLiteral("下限报警值"), c.lower, BoxKind::Decimal3, note});
-  rows.push_back({QStringLiteral("报警、控制模式"), c.mode, BoxKind::Mode, {}});
-  rows.push_back({QStringLiteral("上限控制"), c.upperText, BoxKind::Text, {}});
-  rows.push_back({QStringLiteral("下限控制"), c.lowerText, BoxKind::Text, {}});
+  add(l + QStringLiteral("地址"), c.name, BoxKind::Text, {});
+  add(l + QStringLiteral("上限报警值"), c.upper, BoxKind::Decimal3, note);
+  add(l + QStringLiteral("下限报警值"), c.lower, BoxKind::Decimal3, note);
+  add(QStringLiteral("报警、控制模式"), c.mode, BoxKind::Mode, {});
+  add(QStringLiteral("上限控制"), c.upperText, BoxKind::Text, {});
+  add(QStringLiteral("下限控制"), c.lowerText, BoxKind::Text, {});
   return rows;
 }
 
 QString alarmNumberControl(int i) { return indexed(QStringLiteral("Text29"), i); }
+
+QString alarmNumberName(int i, bool inMessage) {
+  return (inMessage ? quoted(kAlarmNumbersCaption) : bare(kAlarmNumbersCaption)) +
+         QStringLiteral("的第%1个号码").arg(i + 1);
+}
 
 FieldTable analogPageFields() { return mainPageFields(MainPage::Analog); }
 
@@ -124,20 +132,20 @@ std::optional<QString> analogPageRefusal(const FieldModel& model) {
   for (int j = 0; j < kChannels; ++j) {
     for (const ChannelRow& row : channelRows(j)) {
       const QString text = model.text(row.control);
-      if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quoted(row.caption) + decimalRule(6);
-      if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quoted(row.caption) + decimalRule(4);
+      if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quoted(row.name) + decimalRule(6);
+      if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quoted(row.name) + decimalRule(4);
       if (row.kind == BoxKind::Symbol && !fitsUnitSymbol(text))
-        return quoted(row.caption) +
+        return quoted(row.name) +
                QStringLiteral("的前三个字符只能用单字节字符：英文字母、数字、英文符号或“°”“µ”等（不能用汉字、“℃”等）。");
     }
   }
   for (int i = 0; i < 6; ++i) {
     if (!fitsPackedNumber8(model.text(alarmNumberControl(i))))
-      return quoted(kAlarmNumbersCaption) + QStringLiteral("的第%1个号码").arg(i + 1) + numberRule;
+      return alarmNumberName(i, true) + numberRule;
   }
   const QString interval = model.text(kIntervalControl);
   if (!interval.isEmpty() && !roundedWholeNumber(interval))
-    return quoted(kIntervalCaption + QStringLiteral("……") + kIntervalUnit) + QStringLiteral("的秒数必须是一个数，或者不填。");
+    return quoted(kIntervalName) + QStringLiteral("的秒数必须是一个数，或者不填。");
   if (!fitsPackedNumber8(model.text(kSendNumberControl))) return quoted(kSendNumberCaption) + numberRule;
   if (!roundedWholeNumber(model.text(kHoldControl)))
     return quoted(kHoldCaption) + QStringLiteral("必须填写一个秒数（0-120）。");

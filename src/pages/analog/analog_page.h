@@ -62,6 +62,9 @@ struct ChannelRow {
   QString control;
   BoxKind kind;
   QString note;     // "（在显示量程之内）" or empty
+  // The box as the page and its check name it: its caption, after the
+  // channel's label where the caption has none ("L1报警、控制模式", "U8上限控制").
+  QString name;
 };
 std::vector<ChannelRow> channelRows(int j);
 
@@ -83,6 +86,12 @@ inline const QString kHoldUnit = QStringLiteral("秒");
 inline const QString kHoldNote =
     QStringLiteral("（设置超限持续0-120秒后再报警或控制电器。防止参数波动反复报警。）");
 inline const QString kRangeNote = QStringLiteral("（在显示量程之内）");
+// The interval box as the page and its check name it: the words before and after it.
+inline const QString kIntervalName = kIntervalCaption + QStringLiteral("……") + kIntervalUnit;
+// Over-limit alarm number i (0..5) as the page names it, "上下限超限报警号码的第1个号码";
+// `inMessage`: as the check's message names it, the caption in quotation
+// marks, "“上下限超限报警号码”的第1个号码".
+QString alarmNumberName(int i, bool inMessage = false);
 
 // The 127 stored fields in load and save order.
 FieldTable analogPageFields();

@@ -89,6 +89,11 @@ QString alarmNumberControl(int group, int number) {
   return indexed(QStringLiteral("Text%1").arg(48 + number), group - 1);
 }
 
+QString alarmNumberName(int group, int number, bool inMessage) {
+  const QString heading = caption::groupHeading(group);
+  return (inMessage ? quoted(heading) : heading) + QStringLiteral("的第%1个号码").arg(number);
+}
+
 const alarm::CodeTable& pictureSizeCode() {
   static const alarm::CodeTable table = makePictureSize();
   return table;
@@ -103,8 +108,7 @@ std::optional<QString> alarmNumbersInputProblem(const FieldModel& m) {
   InputCheck check;
   for (int g = 1; g <= kAlarmNumberGroups; ++g)
     for (int number = 1; number <= kNumbersPerGroup; ++number)
-      check.number(quoted(caption::groupHeading(g)) + QStringLiteral("的第%1个号码").arg(number),
-                   m.text(alarmNumberControl(g, number)));
+      check.number(alarmNumberName(g, number, true), m.text(alarmNumberControl(g, number)));
   check.ansiText(quoted(caption::kEmail), m.text(a::kEmail), kEmailBytes);
   check.number(armingReportName(), m.text(a::kArmingReport));
   check.ansiText(quoted(caption::kLongitude), m.text(a::kLongitude), kCoordinateBytes);

@@ -48,6 +48,10 @@ QString groupHeading(int group);     // "第1组报警号码" .. "第5组报警�
 // Text54(g-1). Frame and reply carry them group by group: number k =
 // 6 (g - 1) + (n - 1) at body offset 8 + 16k.
 QString alarmNumberControl(int group, int number);
+// That box as the page names it, "第1组报警号码的第2个号码"; `inMessage`: as
+// the page's check names it, the group's heading in quotation marks,
+// "“第1组报警号码”的第2个号码".
+QString alarmNumberName(int group, int number, bool inMessage = false);
 
 // PictureSizeCode: "大图 640X480" 0x00, "小图 160X180" 0x01, any other text
 // 0xFF; read back 0xFF "中图 320X240", 0x00 and 0x01 their texts, any other

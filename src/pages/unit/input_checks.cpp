@@ -20,11 +20,13 @@ void InputCheck::require(bool ok, const QString& message) {
   if (!ok && !problem_) problem_ = message;
 }
 
-QString quoted(const QString& caption) {
+QString bareCaption(const QString& caption) {
   QString name = caption;
   if (name.endsWith(u'：') || name.endsWith(u':')) name.chop(1);
-  return QStringLiteral("“") + name + QStringLiteral("”");
+  return name;
 }
+
+QString quoted(const QString& caption) { return QStringLiteral("“") + bareCaption(caption) + QStringLiteral("”"); }
 
 bool putPackedNumber16(FrameBuilder& frame, const QString& text) {
   const bool ok = encodePackedNumber16(frame.buffer(), frame.index(), text);

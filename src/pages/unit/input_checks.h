@@ -31,6 +31,8 @@ class InputCheck {
   std::optional<QString> problem_;
 };
 
+// A caption as a name: its final colon left out.
+QString bareCaption(const QString& caption);
 // A caption as a message names it: in quotation marks, its final colon left out.
 QString quoted(const QString& caption);
 

@@ -256,6 +256,8 @@ std::uint8_t serialCustomMarker(const QString& baud, const QString& parity) {
   return parity != kDefaultParity || baud != kDefaultBaud ? kSerialCustom : 0xFF;
 }
 
+QString octetName(int i) { return bareCaption(caption::kByAddress) + QStringLiteral("的第%1个地址栏").arg(i + 1); }
+
 std::optional<QString> networkSettingsInputProblem(const FieldModel& m) {
   InputCheck check;
   check.number(quoted(caption::kHostId), m.text(n::kHostId));

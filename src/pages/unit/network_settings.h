@@ -80,6 +80,11 @@ QString parityText(std::uint8_t code);     // "无校验"
 // not "9600", else 0xFF.
 std::uint8_t serialCustomMarker(const QString& baudText, const QString& parityText);
 
+// Octet box i (0..3) as the page names it, one of the four address boxes
+// that the page's check names after their option:
+// "以中心服务器的IP地址登陆的第1个地址栏".
+QString octetName(int i);
+
 // Why the page's values cannot be written, the first problem found: a host
 // ID, default receiver ID or group number whose digits would not read back
 // as written (packedNumber16ReadsBack); an octet box that a read could not

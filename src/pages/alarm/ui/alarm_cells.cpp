@@ -98,20 +98,30 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
   grid->addWidget(label(cell, armingLabel(input), labelIndices[0], arming), row, 0);
   grid->addWidget(arming, row++, 1, 1, 2);
 
+  // The labels after the first are the same in every cell: the boxes
+  // beside them are named with the cell's alarm input before the label
+  // ("09路报警传感器：报警方式").
+  const QString heading = inputName(input);
+
   QComboBox* numberGroup = combo(cell, names.numberGroup, numberGroupCode(), model);
   setTextColor(numberGroup, QColor::fromRgb(design.numberGroupColor));
+  nameByHeading(numberGroup, heading, design.periodLabel);
   grid->addWidget(label(cell, design.periodLabel, labelIndices[1], numberGroup), row, 0);
   grid->addWidget(numberGroup, row, 1);
   grid->addWidget(label(cell, design.sendLabel, labelIndices[2]), row++, 2);
 
-  grid->addWidget(textBox(cell, names.message, model, kMessageWidthTwips), row++, 0, 1, 3);
+  QPlainTextEdit* message = textBox(cell, names.message, model, kMessageWidthTwips);
+  nameByHeading(message, heading, design.sendLabel);
+  grid->addWidget(message, row++, 0, 1, 3);
 
   QComboBox* mode = combo(cell, names.alarmMode, alarmModeCode(), model);
+  nameByHeading(mode, heading, design.modeLabel);
   grid->addWidget(label(cell, design.modeLabel, labelIndices[3], mode), row, 0);
   grid->addWidget(mode, row++, 1, 1, 2);
 
   if (!names.triggerEdge.isEmpty()) {
     QComboBox* edge = combo(cell, names.triggerEdge, triggerEdgeCode(), model);
+    nameByHeading(edge, heading, alarmMainPage().triggerEdgeLabel);
     auto* edgeRow = new QHBoxLayout;
     edgeRow->addWidget(label(cell, alarmMainPage().triggerEdgeLabel, -1, edge));
     edgeRow->addWidget(edge, 1);
@@ -120,7 +130,10 @@ QWidget* makeInputCell(QWidget* parent, FieldModel& model, int group, int k, con
 
   auto* applianceLabels = new QVBoxLayout;
   applianceLabels->setSpacing(0);
+  // Its caption is two labels, one line each, the first its buddy: its
+  // name has both.
   QPlainTextEdit* appliances = textBox(cell, names.appliances, model, kApplianceWidthTwips);
+  nameByHeading(appliances, heading, design.applianceLabel1 + design.applianceLabel2);
   applianceLabels->addWidget(label(cell, design.applianceLabel1, labelIndices[4], appliances));
   applianceLabels->addWidget(label(cell, design.applianceLabel2, labelIndices[5]));
   grid->addLayout(applianceLabels, row, 0);

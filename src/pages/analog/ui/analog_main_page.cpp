@@ -23,9 +23,16 @@ namespace {
 // An alarm value of a U channel shares its width with the note after it.
 constexpr int kNotedBoxWidth = 64;
 
+// A channel's box, named as its check names it: its caption tells its
+// channel on some rows only.
 QWidget* makeBox(QWidget* parent, const ChannelRow& row, FieldModel& model) {
-  if (row.kind == BoxKind::Mode) return makeComboBox(parent, row.control, {kAlarmAndControlMode, kControlOnlyMode}, &model);
-  return makeLineEdit(parent, row.control, &model);
+  QWidget* box = nullptr;
+  if (row.kind == BoxKind::Mode)
+    box = makeComboBox(parent, row.control, {kAlarmAndControlMode, kControlOnlyMode}, &model);
+  else
+    box = makeLineEdit(parent, row.control, &model);
+  box->setAccessibleName(row.name);
+  return box;
 }
 
 QLabel* makeNote(QWidget* parent, const QString& text) {
@@ -86,6 +93,7 @@ QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
   QWidget* first = nullptr;
   for (int i = 0; i < 6; ++i) {
     QLineEdit* number = makeLineEdit(frame, alarmNumberControl(i), &model);
+    number->setAccessibleName(alarmNumberName(i));
     if (!first) first = number;
     numbers->addWidget(number, i / 2, i % 2);
   }
@@ -95,6 +103,7 @@ QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
 
   QWidget* interval = nullptr;
   QHBoxLayout* intervalLine = secondsLine(frame, model, kIntervalControl, kIntervalUnit, interval);
+  interval->setAccessibleName(kIntervalName);
   grid->addWidget(makeCaption(frame, kIntervalCaption, interval), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
   grid->addLayout(intervalLine, 0, 3);
   QLineEdit* send = makeLineEdit(frame, kSendNumberControl, &model);

@@ -33,8 +33,10 @@ class CaptionClick : public QObject {
   QCheckBox* box_;
 };
 
+// The frame of one relay; its seconds box is named by the relay's label,
+// the heading of its row ("第1路继电器输出状态：秒后关闭").
 QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayOutputControls& controls,
-                                const QString& frameName, const QString& secondsLabel) {
+                                const QString& relayLabel, const QString& frameName, const QString& secondsLabel) {
   auto* frame = new QGroupBox(parent);
   frame->setObjectName(frameName);
   auto* grid = new QGridLayout(frame);
@@ -48,6 +50,7 @@ QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayO
                  kDelayCaption, &model);
   QLineEdit* seconds = makeLineEdit(frame, controls.delayBox, &model);
   seconds->setFixedWidth(seconds->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
+  nameByHeading(seconds, relayLabel, kSecondsCaption);
 
   grid->addWidget(switchState, 0, 0, 1, 3);
   grid->addWidget(delay, 1, 0);
@@ -62,7 +65,7 @@ QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayO
 void addRelayOutputRow(QGridLayout* grid, int row, int column, QWidget* parent, FieldModel& model,
                        const RelayOutputControls& controls, const QString& labelName, const QString& labelText,
                        const QString& frameName, const QString& secondsLabel) {
-  QGroupBox* frame = makeRelayOutputFrame(parent, model, controls, frameName, secondsLabel);
+  QGroupBox* frame = makeRelayOutputFrame(parent, model, controls, labelText, frameName, secondsLabel);
   QLabel* label = makeCaption(parent, labelText, nullptr, labelName);
   // Level with the second line: as far above the frame's bottom as that line.
   const QMargins margins = frame->layout()->contentsMargins();

@@ -17,7 +17,8 @@ namespace rtu::outputs {
 // frame (a frame without caption named `frameName`) with the switch-state
 // option on its first line and the delay option, the delay box and
 // "秒后关闭" (named `secondsLabel`) on its second. The two options are one
-// exclusive pair; all three controls are bound to `model`.
+// exclusive pair; all three controls are bound to `model`. The delay box
+// is named by the relay's label and "秒后关闭" (nameByHeading).
 void addRelayOutputRow(QGridLayout* grid, int row, int column, QWidget* parent, FieldModel& model,
                        const RelayOutputControls& controls, const QString& labelName, const QString& labelText,
                        const QString& frameName, const QString& secondsLabel);

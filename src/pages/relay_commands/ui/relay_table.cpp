@@ -97,6 +97,8 @@ RowControls makeRow(QWidget* parent, FieldModel& model, const RelayTableRow& row
   if (!row.comboControl.isEmpty()) {
     controls.combo = makeComboBox(parent, row.comboControl, interlockGroupTexts(), &model);
     controls.combo->setMaxVisibleItems(20);
+    // Named by its row and its column, as nothing beside it names it.
+    nameByHeading(controls.combo, row.caption, kInterlockColumn);
   }
   if (row.testButton >= 0 && row.testButton < static_cast<int>(buttons.size())) {
     const RelayTestButton& buttonSpec = buttons[static_cast<std::size_t>(row.testButton)];

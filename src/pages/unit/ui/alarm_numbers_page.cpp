@@ -50,8 +50,12 @@ QFrame* numberTable(QWidget* parent, FieldModel& m) {
     font.setBold(true);
     heading->setFont(font);
     grid->addWidget(heading, 0, g, Qt::AlignHCenter);
-    for (int number = 1; number <= kNumbersPerGroup; ++number)
-      grid->addWidget(makeLineEdit(table, alarmNumberControl(g, number), &m), number, g);
+    for (int number = 1; number <= kNumbersPerGroup; ++number) {
+      // Named by its column's heading and its row, as the page's check names it.
+      QLineEdit* box = makeLineEdit(table, alarmNumberControl(g, number), &m);
+      box->setAccessibleName(alarmNumberName(g, number));
+      grid->addWidget(box, number, g);
+    }
     grid->setColumnStretch(g, 1);
   }
   for (int number = 1; number <= kNumbersPerGroup; ++number)

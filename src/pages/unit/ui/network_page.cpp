@@ -63,6 +63,7 @@ QHBoxLayout* octetBoxes(QWidget* parent, FieldModel& m) {
       row->addWidget(dot);
     }
     QLineEdit* octet = makeLineEdit(parent, n::kOctets[i], &m);
+    octet->setAccessibleName(octetName(i));
     octet->setMaximumWidth(56);
     row->addWidget(octet);
   }
@@ -98,7 +99,10 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   modeGrid->addWidget(mode.second, 0, 0);
   modeGrid->addLayout(octetBoxes(mode.box, m), 0, 1);
   modeGrid->addWidget(mode.first, 1, 0);
-  modeGrid->addWidget(makeLineEdit(mode.box, n::kHostName, &m), 1, 1);
+  // The host name box is named by its option, as the page's check names it.
+  QLineEdit* hostName = makeLineEdit(mode.box, n::kHostName, &m);
+  hostName->setAccessibleName(caption::kByHostName);
+  modeGrid->addWidget(hostName, 1, 1);
   modeGrid->setColumnStretch(1, 1);
   content->addWidget(mode.box);
 
