@@ -66,7 +66,8 @@ ServerLink::~ServerLink() {
 }
 
 void ServerLink::reportLoginProblem(const QString& text) {
-  // The login timer goes on ticking while a box is open: one box at a time.
+  // Logins go on while a box is open (the keep-alive's, the connect
+  // button's): one box at a time.
   if (reportingLogin_) return;
   reportingLogin_ = true;
   reporter_(field(kSystemErrorTitle), text);
