@@ -5,6 +5,7 @@
 #include "app/kit/page_text_box.h"
 #include "app/kit/status_line_label.h"
 #include "app/shell/bindings.h"
+#include "store/caption_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -110,12 +111,8 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy, const 
 }
 
 void nameByHeading(QWidget* input, const QString& heading, const QString& label) {
-  const auto bare = [](const QString& text) {
-    QString out = text.trimmed();
-    if (out.endsWith(u'：') || out.endsWith(u':')) out.chop(1);
-    return out.trimmed();
-  };
-  input->setAccessibleName(bare(heading) + QStringLiteral("：") + bare(label));
+  input->setAccessibleName(captionName(heading.trimmed()).trimmed() + QStringLiteral("：") +
+                           captionName(label.trimmed()).trimmed());
 }
 
 QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line) {

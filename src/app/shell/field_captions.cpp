@@ -1,5 +1,7 @@
 #include "app/shell/field_captions.h"
 
+#include "store/caption_names.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -8,9 +10,7 @@ namespace {
 
 // A name as a message shows it: lines run on, and a closing colon goes.
 QString shownName(const QString& text) {
-  QString out = text.simplified();
-  while (out.endsWith(u'：') || out.endsWith(u':')) out.chop(1);
-  return out.trimmed();
+  return captionName(text.simplified()).trimmed();
 }
 
 // A label's text as the window shows it: "&&" is one "&", a lone "&" only

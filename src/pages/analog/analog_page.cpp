@@ -2,6 +2,7 @@
 
 #include "protocol/encoders.h"
 #include "protocol/gbk.h"
+#include "store/caption_names.h"
 #include "store/main_window_fields.h"
 
 #include <algorithm>
@@ -46,12 +47,6 @@ bool hasQqPrefix(const QString& text) {
     if (text.startsWith(prefix)) return true;
   return false;
 }
-
-// A caption as a name: its final colon left out.
-QString bare(const QString& caption) { return caption.endsWith(u'：') ? caption.chopped(1) : caption; }
-
-// The same as a message names it: in quotation marks.
-QString quoted(const QString& caption) { return QStringLiteral("“") + bare(caption) + QStringLiteral("”"); }
 
 QString decimalRule(int width) {
   return QStringLiteral("只能填写数字和小数点，最前面可加“+”或“-”；没有小数点时最多%1个字符，"
@@ -98,7 +93,7 @@ std::vector<ChannelRow> channelRows(int j) {
 QString alarmNumberControl(int i) { return indexed(QStringLiteral("Text29"), i); }
 
 QString alarmNumberName(int i, bool inMessage) {
-  return (inMessage ? quoted(kAlarmNumbersCaption) : bare(kAlarmNumbersCaption)) +
+  return (inMessage ? quotedCaption(kAlarmNumbersCaption) : captionName(kAlarmNumbersCaption)) +
          QStringLiteral("的第%1个号码").arg(i + 1);
 }
 
@@ -132,10 +127,10 @@ std::optional<QString> analogPageRefusal(const FieldModel& model) {
   for (int j = 0; j < kChannels; ++j) {
     for (const ChannelRow& row : channelRows(j)) {
       const QString text = model.text(row.control);
-      if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quoted(row.name) + decimalRule(6);
-      if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quoted(row.name) + decimalRule(4);
+      if (row.kind == BoxKind::Decimal3 && !fitsDecimal(text, 6)) return quotedCaption(row.name) + decimalRule(6);
+      if (row.kind == BoxKind::Decimal2 && !fitsDecimal(text, 4)) return quotedCaption(row.name) + decimalRule(4);
       if (row.kind == BoxKind::Symbol && !fitsUnitSymbol(text))
-        return quoted(row.name) +
+        return quotedCaption(row.name) +
                QStringLiteral("的前三个字符只能用单字节字符：英文字母、数字、英文符号或“°”“µ”等（不能用汉字、“℃”等）。");
     }
   }
@@ -145,10 +140,10 @@ std::optional<QString> analogPageRefusal(const FieldModel& model) {
   }
   const QString interval = model.text(kIntervalControl);
   if (!interval.isEmpty() && !roundedWholeNumber(interval))
-    return quoted(kIntervalName) + QStringLiteral("的秒数必须是一个数，或者不填。");
-  if (!fitsPackedNumber8(model.text(kSendNumberControl))) return quoted(kSendNumberCaption) + numberRule;
+    return quotedCaption(kIntervalName) + QStringLiteral("的秒数必须是一个数，或者不填。");
+  if (!fitsPackedNumber8(model.text(kSendNumberControl))) return quotedCaption(kSendNumberCaption) + numberRule;
   if (!roundedWholeNumber(model.text(kHoldControl)))
-    return quoted(kHoldCaption) + QStringLiteral("必须填写一个秒数（0-120）。");
+    return quotedCaption(kHoldCaption) + QStringLiteral("必须填写一个秒数（0-120）。");
   return std::nullopt;
 }
 

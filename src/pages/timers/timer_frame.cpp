@@ -3,6 +3,7 @@
 #include "pages/timers/timer_pages.h"
 #include "protocol/encoders.h"
 #include "protocol/frame.h"
+#include "store/caption_names.h"
 
 namespace rtu::timers {
 
@@ -30,15 +31,8 @@ int groupOfDigit(std::uint8_t digit) { return digit >= '1' && digit <= '8' ? dig
 
 int listsOffset(int group) { return group == 1 ? kGroup1ListsOffset : kGroupListsOffset; }
 
-// The caption of a box as a message names it: without its closing colon.
-QString boxName(const QString& caption) {
-  QString name = caption;
-  while (name.endsWith(u'：') || name.endsWith(u':')) name.chop(1);
-  return QStringLiteral("“") + name + QStringLiteral("”");
-}
-
 BuiltFrame refusedTimeList(const QString& caption) {
-  return BuiltFrame::refused(boxName(caption) + QStringLiteral("中的时间写法不对。") + kTimeListRule,
+  return BuiltFrame::refused(quotedCaption(caption) + QStringLiteral("中的时间写法不对。") + kTimeListRule,
                              QString::fromUtf8(kRefusedTitle));
 }
 
@@ -95,7 +89,7 @@ BuiltFrame buildRelayTimerFrame(const QString& unitId, const RelayTimerPage& pag
   if (page.group == 1) {
     if (!packedNumber16ReadsBack(page.reportNumber) ||
         !encodePackedNumber16(frame.buffer(), body + kReportNumberOffset, page.reportNumber)) {
-      return BuiltFrame::refused(boxName(kReportNumberCaption) + kReportNumberRule, QString::fromUtf8(kRefusedTitle));
+      return BuiltFrame::refused(quotedCaption(kReportNumberCaption) + kReportNumberRule, QString::fromUtf8(kRefusedTitle));
     }
     if (!encodeTimeList(frame.buffer(), body + kMeasuringOffset, page.measuringTimes))
       return refusedTimeList(kMeasuringTimesCaption);

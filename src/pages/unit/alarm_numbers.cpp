@@ -3,6 +3,7 @@
 #include "pages/unit/input_checks.h"
 #include "protocol/decoders.h"
 #include "protocol/frame.h"
+#include "store/caption_names.h"
 #include "protocol/transaction/command_transaction.h"
 
 #include <QtGlobal>
@@ -91,7 +92,7 @@ QString alarmNumberControl(int group, int number) {
 
 QString alarmNumberName(int group, int number, bool inMessage) {
   const QString heading = caption::groupHeading(group);
-  return (inMessage ? quoted(heading) : heading) + QStringLiteral("的第%1个号码").arg(number);
+  return (inMessage ? quotedCaption(heading) : heading) + QStringLiteral("的第%1个号码").arg(number);
 }
 
 const alarm::CodeTable& pictureSizeCode() {
@@ -109,10 +110,10 @@ std::optional<QString> alarmNumbersInputProblem(const FieldModel& m) {
   for (int g = 1; g <= kAlarmNumberGroups; ++g)
     for (int number = 1; number <= kNumbersPerGroup; ++number)
       check.number(alarmNumberName(g, number, true), m.text(alarmNumberControl(g, number)));
-  check.ansiText(quoted(caption::kEmail), m.text(a::kEmail), kEmailBytes);
+  check.ansiText(quotedCaption(caption::kEmail), m.text(a::kEmail), kEmailBytes);
   check.number(armingReportName(), m.text(a::kArmingReport));
-  check.ansiText(quoted(caption::kLongitude), m.text(a::kLongitude), kCoordinateBytes);
-  check.ansiText(quoted(caption::kLatitude), m.text(a::kLatitude), kCoordinateBytes);
+  check.ansiText(quotedCaption(caption::kLongitude), m.text(a::kLongitude), kCoordinateBytes);
+  check.ansiText(quotedCaption(caption::kLatitude), m.text(a::kLatitude), kCoordinateBytes);
   return check.problem();
 }
 

@@ -20,14 +20,6 @@ void InputCheck::require(bool ok, const QString& message) {
   if (!ok && !problem_) problem_ = message;
 }
 
-QString bareCaption(const QString& caption) {
-  QString name = caption;
-  if (name.endsWith(u'：') || name.endsWith(u':')) name.chop(1);
-  return name;
-}
-
-QString quoted(const QString& caption) { return QStringLiteral("“") + bareCaption(caption) + QStringLiteral("”"); }
-
 bool putPackedNumber16(FrameBuilder& frame, const QString& text) {
   const bool ok = encodePackedNumber16(frame.buffer(), frame.index(), text);
   frame.skip(16);

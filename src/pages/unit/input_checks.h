@@ -31,11 +31,6 @@ class InputCheck {
   std::optional<QString> problem_;
 };
 
-// A caption as a name: its final colon left out.
-QString bareCaption(const QString& caption);
-// A caption as a message names it: in quotation marks, its final colon left out.
-QString quoted(const QString& caption);
-
 // PackedNumber16 at the frame's index; the index moves on by 16. False when
 // the text holds a character that the field cannot carry.
 bool putPackedNumber16(FrameBuilder& frame, const QString& text);

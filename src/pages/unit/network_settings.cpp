@@ -3,6 +3,7 @@
 #include "pages/unit/input_checks.h"
 #include "protocol/decoders.h"
 #include "protocol/frame.h"
+#include "store/caption_names.h"
 #include "protocol/gbk.h"
 #include "protocol/transaction/command_transaction.h"
 
@@ -256,24 +257,24 @@ std::uint8_t serialCustomMarker(const QString& baud, const QString& parity) {
   return parity != kDefaultParity || baud != kDefaultBaud ? kSerialCustom : 0xFF;
 }
 
-QString octetName(int i) { return bareCaption(caption::kByAddress) + QStringLiteral("的第%1个地址栏").arg(i + 1); }
+QString octetName(int i) { return captionName(caption::kByAddress) + QStringLiteral("的第%1个地址栏").arg(i + 1); }
 
 std::optional<QString> networkSettingsInputProblem(const FieldModel& m) {
   InputCheck check;
-  check.number(quoted(caption::kHostId), m.text(n::kHostId));
+  check.number(quotedCaption(caption::kHostId), m.text(n::kHostId));
   bool octets = true;
   for (int i = 0; i < 4; ++i) octets = octets && isSentOctet(m.text(n::kOctets[i]), i == 3);
-  check.require(octets, quoted(caption::kByAddress) +
+  check.require(octets, quotedCaption(caption::kByAddress) +
                             QStringLiteral("的四个地址栏每栏最多填3个字符（0到255的数字），不能有汉字，前三栏不能有“.”！"));
-  check.ansiText(quoted(caption::kByHostName), m.text(n::kHostName), kHostNameBytes);
-  check.number(quoted(caption::kDefaultReceiver), m.text(n::kDefaultReceiver));
-  check.number(quoted(caption::kGroupNumber), m.text(n::kGroupNumber));
+  check.ansiText(quotedCaption(caption::kByHostName), m.text(n::kHostName), kHostNameBytes);
+  check.number(quotedCaption(caption::kDefaultReceiver), m.text(n::kDefaultReceiver));
+  check.number(quotedCaption(caption::kGroupNumber), m.text(n::kGroupNumber));
   check.require(m.text(n::kPort).size() <= kPortBytes,
-                quoted(caption::kPort) + QStringLiteral("最多填5个字符（1到65535的数字）！"));
-  check.ansiText(quoted(caption::kPort), m.text(n::kPort), kPortBytes);
-  check.ansiText(quoted(caption::kAccessPoint), m.text(n::kAccessPoint), kAccessPointBytes);
-  check.ansiText(quoted(caption::kGsmUser), m.text(n::kGsmUser), kGsmUserBytes);
-  check.ansiText(quoted(caption::kGsmPassword), m.text(n::kGsmPassword), kGsmPasswordBytes);
+                quotedCaption(caption::kPort) + QStringLiteral("最多填5个字符（1到65535的数字）！"));
+  check.ansiText(quotedCaption(caption::kPort), m.text(n::kPort), kPortBytes);
+  check.ansiText(quotedCaption(caption::kAccessPoint), m.text(n::kAccessPoint), kAccessPointBytes);
+  check.ansiText(quotedCaption(caption::kGsmUser), m.text(n::kGsmUser), kGsmUserBytes);
+  check.ansiText(quotedCaption(caption::kGsmPassword), m.text(n::kGsmPassword), kGsmPasswordBytes);
   return check.problem();
 }
 
