@@ -19,8 +19,13 @@ MessageReporter warningBoxReporter() {
 
 namespace {
 
-// What stands for `count` things counted before it: one is "它", more "它们".
+// The words for `count` things counted before them: one is "它", "这项设置",
+// "这个文件"; more are "它们", "这些设置", "这些文件".
 QString them(qsizetype count) { return count == 1 ? QStringLiteral("它") : QStringLiteral("它们"); }
+QString theseSettings(qsizetype count) {
+  return count == 1 ? QStringLiteral("这项设置") : QStringLiteral("这些设置");
+}
+QString theseFiles(qsizetype count) { return count == 1 ? QStringLiteral("这个文件") : QStringLiteral("这些文件"); }
 
 QString folderLine(const QString& folder) { return QStringLiteral("文件夹：%1").arg(QDir::toNativeSeparators(folder)); }
 
@@ -122,8 +127,8 @@ QString folderNotMadeText(const QString& folder) {
 QString defaultsNotWrittenText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
   const QString again =
       source.isWindow() ? QStringLiteral("该窗口下次打开时会再次写入。") : QStringLiteral("下次启动软件时会再次写入。");
-  return withFiles(QStringLiteral("%1有 %2 个设置文件未能写入本机，这些设置暂用默认值，%3")
-                       .arg(source.when(), QString::number(writes.failed), again),
+  return withFiles(QStringLiteral("%1有 %2 个设置文件未能写入本机，%3暂用默认值，%4")
+                       .arg(source.when(), QString::number(writes.failed), theseSettings(writes.failed), again),
                    folder, QStringLiteral("未能写入的文件"), writes.failedFiles);
 }
 
@@ -135,18 +140,20 @@ QString folderUnlistedText(const QString& folder, const LoadSource& source, cons
       (writes.folderUnsearchable ? QStringLiteral("也不能按名称打开其中的文件。")
                                  : QStringLiteral("设置文件只能按名称逐个查找。"));
   if (!writes.unfound.isEmpty())
-    return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有%2原来的文件，"
+    return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，%2暂用默认值；文件夹中可能仍有%3原来的文件，"
                                                "所以没有写入默认值。")
-                                    .arg(QString::number(writes.unfound.size()), them(writes.unfound.size())),
+                                    .arg(QString::number(writes.unfound.size()), theseSettings(writes.unfound.size()),
+                                         them(writes.unfound.size())),
                      folder, QStringLiteral("没有找到的文件"), writes.unfound);
   if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
   return sentence;  // the files that could not be read follow, with the folder
 }
 
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  const qsizetype count = writes.unreadable.size();
   return withFiles(QStringLiteral("%1有 %2 个设置文件不能读取（系统不让查找、打开或读出%3，例如没有权限），"
-                                  "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。")
-                       .arg(source.when(), QString::number(writes.unreadable.size()), them(writes.unreadable.size())),
+                                  "%4暂用默认值；没有写入默认值，%5仍是原来的内容。")
+                       .arg(source.when(), QString::number(count), them(count), theseSettings(count), theseFiles(count)),
                    folder, QStringLiteral("不能读取的文件"), writes.unreadable);
 }
 
@@ -220,8 +227,9 @@ QString failedRemovalsText(const QString& folder, const StoreRemovals& removals)
   }
   if (!removals.failedFolders.isEmpty())
     parts << withFiles(QStringLiteral("恢复出厂设置时有 %1 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，"
-                                      "其中的内容也不删除），这些设置用默认值，也不能保存到本机。")
-                           .arg(removals.failedFolders.size()),
+                                      "其中的内容也不删除），%2用默认值，也不能保存到本机。")
+                           .arg(QString::number(removals.failedFolders.size()),
+                                theseSettings(removals.failedFolders.size())),
                        folder, QStringLiteral("未能删除的文件夹"), removals.failedFolders);
   return parts.join(QStringLiteral("\n\n"));
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <csignal>
@@ -801,6 +802,102 @@ TEST(ValueNotKeptSentence, NamesTheFieldAndEveryCauseThatApplies) {
                                         "文件夹：%3\n未能保存的文件：k3.cck")
                           .arg(name, c.causes, QDir::toNativeSeparators(store.folder())));
     }
+  }
+}
+
+// Every counted sentence of the store's boxes speaks of one file or setting
+// as one ("它", "这项设置", "这个文件") and of two as more ("它们", "这些").
+TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
+  const QString folder = QStringLiteral("/home/u/RTU SET");
+  const auto files = [](int n) {
+    QStringList names;
+    for (int i = 1; i <= n; ++i) names << QStringLiteral("a%1.cck").arg(i);
+    return names;
+  };
+  const auto failed = [&files](int n) {
+    StoreWrites writes;
+    writes.failed = n;
+    writes.failedFiles = files(n);
+    return writes;
+  };
+  struct Case {
+    const char* what;
+    std::function<QString(int n)> text;
+    const char* one;
+    const char* two;
+  };
+  const Case cases[] = {
+      {"a page's saves that failed", [&](int n) { return failedSavesText(folder, failed(n)); },
+       "本页有 1 项设置未能保存到本机，下次启动软件时它仍是原来的值。",
+       "本页有 2 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"},
+      {"defaults not written",
+       [&](int n) { return defaultsNotWrittenText(folder, LoadSource::startUp(), failed(n)); },
+       "启动时有 1 个设置文件未能写入本机，这项设置暂用默认值，下次启动软件时会再次写入。",
+       "启动时有 2 个设置文件未能写入本机，这些设置暂用默认值，下次启动软件时会再次写入。"},
+      {"files not found in a folder that cannot be listed",
+       [&](int n) {
+         StoreWrites writes;
+         writes.folderUnlisted = true;
+         writes.unfound = files(n);
+         return folderUnlistedText(folder, LoadSource::startUp(), writes);
+       },
+       "有 1 个设置文件没有找到，这项设置暂用默认值；文件夹中可能仍有它原来的文件，所以没有写入默认值。",
+       "有 2 个设置文件没有找到，这些设置暂用默认值；文件夹中可能仍有它们原来的文件，所以没有写入默认值。"},
+      {"files that cannot be read",
+       [&](int n) {
+         StoreWrites writes;
+         writes.unreadable = files(n);
+         return unreadableFilesText(folder, LoadSource::startUp(), writes);
+       },
+       "启动时有 1 个设置文件不能读取（系统不让查找、打开或读出它，例如没有权限），"
+       "这项设置暂用默认值；没有写入默认值，这个文件仍是原来的内容。",
+       "启动时有 2 个设置文件不能读取（系统不让查找、打开或读出它们，例如没有权限），"
+       "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。"},
+      {"field files a reset left",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.failedFiles = files(n);
+         return failedRemovalsText(folder, removals);
+       },
+       "恢复出厂设置时有 1 个文件未能从本机删除（a1.cck）。窗口显示的仍是它原来的值，下次启动软件时也是如此。",
+       "恢复出厂设置时有 2 个文件未能从本机删除（a1.cck、a2.cck）。窗口显示的仍是它们原来的值，下次启动软件时也是如此。"},
+      {"field files a reset left that cannot be read either",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.failedFiles = removals.unreadableFiles = files(n);
+         return failedRemovalsText(folder, removals);
+       },
+       "（a1.cck）。它也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示它。",
+       "（a1.cck、a2.cck）。它们也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示它们。"},
+      {"another program's files a reset left",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.failedFiles = removals.foreignFiles = files(n);
+         return failedRemovalsText(folder, removals);
+       },
+       "恢复出厂设置时有 1 个文件未能从本机删除（a1.cck），本软件不读取它。",
+       "恢复出厂设置时有 2 个文件未能从本机删除（a1.cck、a2.cck），本软件不读取它们。"},
+      {"folders a reset left",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.failedFolders = files(n);
+         return failedRemovalsText(folder, removals);
+       },
+       "恢复出厂设置时有 1 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，其中的内容也不删除），"
+       "这项设置用默认值，也不能保存到本机。",
+       "恢复出厂设置时有 2 个与设置文件同名的文件夹未能从本机删除（文件夹不是空的便不删除，其中的内容也不删除），"
+       "这些设置用默认值，也不能保存到本机。"},
+  };
+  const QRegularExpression many(QStringLiteral("它们|这些"));
+  const QRegularExpression one(QStringLiteral("它(?!们)|这项|这个"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString ofOne = c.text(1);
+    const QString ofTwo = c.text(2);
+    EXPECT_TRUE(ofOne.contains(QString::fromUtf8(c.one))) << ofOne.toStdString();
+    EXPECT_TRUE(ofTwo.contains(QString::fromUtf8(c.two))) << ofTwo.toStdString();
+    EXPECT_FALSE(ofOne.contains(many)) << ofOne.toStdString();
+    EXPECT_FALSE(ofTwo.contains(one)) << ofTwo.toStdString();
   }
 }
 
