@@ -66,8 +66,11 @@ ServerLink::~ServerLink() {
 }
 
 void ServerLink::reportLoginProblem(const QString& text) {
-  // Logins go on while a box is open (the keep-alive's, the connect
-  // button's): one box at a time.
+  // A box's own event loop runs the timers, so logins come while it is
+  // open: the login timer's ticks (where the box came of the connect button
+  // or of the keep-alive) and the keep-alive's login (where it came of the
+  // login timer). The box is modal, so the connect button is not clicked
+  // meanwhile, and no timer ticks inside its own tick. One box at a time.
   if (reportingLogin_) return;
   reportingLogin_ = true;
   reporter_(field(kSystemErrorTitle), text);

@@ -185,14 +185,16 @@ TEST_F(ServerLinkTest, ABadSoftwareIdShowsItsMessageOnlyOnceAtATimeAndNothingIsS
     SCOPED_TRACE(c.id.toStdString());
     model.setText(link::kSoftwareId, c.id);
     ServerLink& l = makeLink({10, 60000});
-    // While the box is open another login is made (as the keep-alive's or
-    // the connect button's would be) and events run.
+    // While the first box is open another login is made (as the login
+    // timer's tick in the box's own event loop would be) and events run.
+    // Only the first box makes one: a second box, were it shown, ends the
+    // nesting and fails the check below.
     int open = 0;
     int mostOpen = 0;
     l.setReporter([&](const QString& title, const QString& text) {
       messages.push_back({title, text});
       mostOpen = std::max(mostOpen, ++open);
-      l.sendLogin();
+      if (open == 1) l.sendLogin();
       pump(20);
       --open;
     });
