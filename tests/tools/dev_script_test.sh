@@ -8,7 +8,9 @@
 # program is built and started.
 set -uo pipefail
 script=$1
-scratch=$(mktemp -d)
+# Its name holds a blank, as a user's folders may: every path the script and
+# its stand-ins meet must be quoted.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/dev script test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
@@ -28,24 +30,27 @@ run_case() {
   mkdir -p "$scratch/tree/tools" "$scratch/tree/build/src/app" "$scratch/bin"
   cp "$script" "$scratch/tree/tools/dev.sh"
   for tool in bash env dirname grep cat; do ln -s "$(command -v "$tool")" "$scratch/bin/$tool"; done
-  local log=$scratch/log
+  # Paths go into the stand-ins quoted.
+  local log=$scratch/log qlog qroot
+  printf -v qlog %q "$log"
+  printf -v qroot %q "$scratch/root-bin"
   stand_in id "echo $uid"
   stand_in nproc "echo 2"
   stand_in dpkg-query "[ \"\${@: -1}\" = '$missing' ] && echo -n 'unknown ok not-installed' || echo -n 'install ok installed'"
-  stand_in apt-get "echo \"apt-get \$* as \$(id)\" >>$log"
-  stand_in cmake "echo \"cmake \$*\" >>$log"
-  stand_in rtuset "echo started >>$log"
+  stand_in apt-get "echo \"apt-get \$* as \$(id)\" >>$qlog"
+  stand_in cmake "echo \"cmake \$*\" >>$qlog"
+  stand_in rtuset "echo started >>$qlog"
   mv "$scratch/bin/rtuset" "$scratch/tree/build/src/app/rtuset"
   case $sudo in
     refuses) stand_in sudo 'echo "Sorry, user may not run sudo." >&2; exit 1' ;;
     allows)  # what it runs sees root's ID
-      stand_in sudo '[ "$1" = -v ] && exit 0; PATH='"$scratch"'/root-bin:$PATH "$@"'
+      stand_in sudo '[ "$1" = -v ] && exit 0; PATH='"$qroot"':$PATH "$@"'
       mkdir -p "$scratch/root-bin"
       printf '#!/bin/bash\necho 0\n' >"$scratch/root-bin/id"
       chmod +x "$scratch/root-bin/id" ;;
   esac
   touch "$log"
-  PATH=$scratch/bin "$scratch/bin/bash" "$scratch/tree/tools/dev.sh" run >"$scratch/out" 2>"$scratch/err"
+  PATH="$scratch/bin" "$scratch/bin/bash" "$scratch/tree/tools/dev.sh" run >"$scratch/out" 2>"$scratch/err"
   status=$?
   out=$(cat "$scratch/out" "$scratch/err")
   ran=$(cat "$log")
