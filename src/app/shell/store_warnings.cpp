@@ -145,8 +145,9 @@ QString folderUnlistedText(const QString& folder, const LoadSource& source, cons
                                     .arg(QString::number(writes.unfound.size()), theseSettings(writes.unfound.size()),
                                          them(writes.unfound.size())),
                      folder, QStringLiteral("没有找到的文件"), writes.unfound);
-  if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
-  return sentence;  // the files that could not be read follow, with the folder
+  if (writes.unreadable.isEmpty() && writes.notFiles.isEmpty())
+    return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
+  return sentence;  // what was not read follows, with the folder
 }
 
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
@@ -157,12 +158,20 @@ QString unreadableFilesText(const QString& folder, const LoadSource& source, con
                    folder, QStringLiteral("不能读取的文件"), writes.unreadable);
 }
 
+QString notFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  const qsizetype count = writes.notFiles.size();
+  return withFiles(QStringLiteral("%1有 %2 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+                                  "%3暂用默认值；没有写入默认值，也没有改动%4。")
+                       .arg(source.when(), QString::number(count), theseSettings(count), them(count)),
+                   folder, QStringLiteral("不是文件的项目"), writes.notFiles);
+}
+
 namespace {
 
 // What this run does without the program's own files it could not read.
 QString ownFilesUnreadText(const StoreWrites& writes) {
   const auto unread = [&writes](const QString& name) {
-    return writes.unfound.contains(name) || writes.unreadable.contains(name);
+    return writes.unfound.contains(name) || writes.unreadable.contains(name) || writes.notFiles.contains(name);
   };
   QStringList sentences;
   if (unread(kUnitIdHistoryFile))
@@ -179,11 +188,11 @@ StoreMessage loadWarning(const QString& folder, const LoadSource& source, const 
   QStringList parts;
   if (writes.folderUnlisted) parts << folderUnlistedText(folder, source, writes);
   if (!writes.unreadable.isEmpty()) parts << unreadableFilesText(folder, source, writes);
+  if (!writes.notFiles.isEmpty()) parts << notFilesText(folder, source, writes);
   if (const QString own = ownFilesUnreadText(writes); !own.isEmpty()) parts << own;
   if (writes.failed > 0) parts << defaultsNotWrittenText(folder, source, writes);
-  const char* title = writes.failed > 0                                             ? kStoreWarningTitle
-                      : !writes.unreadable.isEmpty() || !writes.unfound.isEmpty() ? kStoreReadTitle
-                                                                                  : kStoreNoticeTitle;
+  const bool unread = !writes.unreadable.isEmpty() || !writes.unfound.isEmpty() || !writes.notFiles.isEmpty();
+  const char* title = writes.failed > 0 ? kStoreWarningTitle : unread ? kStoreReadTitle : kStoreNoticeTitle;
   return {QString::fromUtf8(title), parts.join(QStringLiteral("\n\n"))};
 }
 

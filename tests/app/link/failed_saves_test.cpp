@@ -10,6 +10,7 @@
 #include "protocol/gbk.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
+#include "support/no_file_entries.h"
 #include "support/program_fixture.h"
 #include "support/refusing_store.h"
 
@@ -306,8 +307,12 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
 
   StoreRemovals stays;
   stays.failedFolders = QStringList{"g2.cck"};
+  StoreWrites reloaded;
+  reloaded.notFiles = QStringList{"g2.cck"};
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays)));
+  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays) + "\n\n" +
+                                      notFilesText(folder(), LoadSource::reset(), reloaded)))
+      << "the reload, too, tells the folder it could not read";
   EXPECT_TRUE(messages[0].text.contains("1 个") && messages[0].text.contains("g2.cck") &&
               messages[0].text.contains(QDir::toNativeSeparators(folder())))
       << messages[0].text.toStdString();
@@ -622,6 +627,78 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeSearchedIsToldAndKeepsEveryFile) {
   }
 }
 
+// Stored files' names taken by entries that are no file, met at a start:
+// the one box names the entry (a folder "k1.cck" holding a file, a pipe, a
+// link that leads nowhere), its field shows its default, and nothing is
+// written over it.
+TEST_F(StartUpWarningTest, EntriesThatAreNoFileAreToldAndStayAsTheyAre) {
+  const QString notFile = QString::fromUtf8(
+      "启动时有 1 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，这项设置暂用默认值；"
+      "没有写入默认值，也没有改动它。\n文件夹：%1\n不是文件的项目：");
+  struct Case {
+    const char* what;
+    QString name;  // the stored file's
+    std::function<bool(const QString& path)> make;
+    QString control;  // its field
+    QString shown;    // what the field shows (none: a new software ID)
+    QString text;     // the box's, the folder as %1
+  };
+  const Case cases[] = {
+      {"a folder holding a file", "k1.cck", test::makeFolderHoldingAFile, "Text5(0)", QString::fromUtf8("打开第1路"),
+       notFile + "k1.cck"},
+      {"a pipe", "Text19(10).cck", test::makePipe, "Text19(10)", "CMNET", notFile + "Text19(10).cck"},
+      {"a link that leads nowhere, for a multi-line box", "Text21(0).cck", test::makeLinkLeadingNowhere, "Text21(0)",
+       QString::fromUtf8("01路报警传感器报警，请查看！"), notFile + "Text21(0).cck"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir roots;
+    ASSERT_TRUE(roots.isValid());
+    ASSERT_TRUE(startOn(roots.path()).empty());
+    const QString stored = QDir(roots.path()).filePath("RTU SET");
+    const QString entry = QDir(stored).filePath(c.name);
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(c.make(entry));
+    const QString before = test::entryState(entry);
+    QString shown;
+    const std::vector<CapturedMessage> told =
+        startOn(roots.path(), std::nullopt, {}, [&](AppContext& program) {
+          shown = program.main.text(c.control);
+          program.link->clickConnectButton();
+        });
+    ASSERT_EQ(told.size(), 1u) << "nothing more after \"连接网络\"";
+    EXPECT_EQ(told[0], readWarning(c.text.arg(QDir::toNativeSeparators(stored))));
+    if (c.shown.isNull())
+      EXPECT_EQ(shown.size(), 13) << "a new ID, never an empty one";
+    else
+      EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(test::entryState(entry), before);
+  }
+}
+
+// A group window first loaded where one of its files is a folder shows the
+// default, keeps the folder and says so.
+TEST_F(FailedSavesTest, AGroupWindowWhoseFileIsAFolderKeepsItAndSaysSo) {
+  const FieldTable fields = form5Fields();
+  ASSERT_FALSE(fields.empty());
+  const FieldSpec& taken = fields[0];
+  ASSERT_TRUE(test::makeFolderHoldingAFile(path(taken.fileName)));
+  StoreWrites seen;
+  seen.notFiles << taken.fileName;
+  messages.clear();
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], readWarning(notFilesText(folder(), LoadSource::window(form5Caption()), seen)));
+  EXPECT_TRUE(messages[0].text.contains(form5Caption()) && messages[0].text.contains(taken.fileName))
+      << messages[0].text.toStdString();
+  FieldModel* form5 = ctx->groups.loadedModel(GroupFamily::RelayCommands, 3);
+  ASSERT_NE(form5, nullptr);
+  EXPECT_EQ(form5->text(taken.control), taken.defaultValue);
+  EXPECT_EQ(contentOf(QDir(path(taken.fileName)).filePath("inner")), "inner");
+  EXPECT_TRUE(QFileInfo(path(fields[1].fileName)).isFile()) << "a missing file is written as ever";
+}
+
 // A group window whose file the system will not read shows the default,
 // keeps the file and says so once at each load.
 TEST_F(FailedSavesTest, AGroupWindowWhoseFileCannotBeReadKeepsItAndSaysSoOnce) {
@@ -877,6 +954,16 @@ TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
        },
        "恢复出厂设置时有 1 个文件未能从本机删除（a1.cck），本软件不读取它。",
        "恢复出厂设置时有 2 个文件未能从本机删除（a1.cck、a2.cck），本软件不读取它们。"},
+      {"entries that are no file",
+       [&](int n) {
+         StoreWrites writes;
+         writes.notFiles = files(n);
+         return notFilesText(folder, LoadSource::window(QStringLiteral("继电器指令设置3")), writes);
+       },
+       "打开窗口“继电器指令设置3”时有 1 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+       "这项设置暂用默认值；没有写入默认值，也没有改动它。\n文件夹：/home/u/RTU SET\n不是文件的项目：a1.cck",
+       "打开窗口“继电器指令设置3”时有 2 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+       "这些设置暂用默认值；没有写入默认值，也没有改动它们。\n文件夹：/home/u/RTU SET\n不是文件的项目：a1.cck、a2.cck"},
       {"folders a reset left",
        [&](int n) {
          StoreRemovals removals;
