@@ -41,6 +41,11 @@ bool makePath(const QByteArray& path) {
   }
 }
 
+// A name counted once, where it was first met.
+void addOnce(QStringList& names, const QString& name) {
+  if (!names.contains(name)) names << name;
+}
+
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString withoutBlanks(const QString& s) {
@@ -289,14 +294,20 @@ int FieldStore::statPath(const QByteArray& path, mode_t* mode) {
 
 // Non-blocking, should the entry have become a pipe since it was looked at.
 FieldStore::FileRead FieldStore::readPath(const QByteArray& path, qint64 maxBytes) {
-  const auto refused = [](int error) { return FileRead{std::nullopt, leadsNowhere(error) ? 0 : error}; };
+  const FileRead notFile{std::nullopt, 0, true};
+  // A path that leads to no file is a link that leads nowhere (or to
+  // itself) where the entry is still there, else no entry at all.
+  const auto refused = [&](int error) {
+    if (!leadsNowhere(error)) return FileRead{std::nullopt, error};
+    return entryExists(path) ? notFile : FileRead{};
+  };
   struct stat st;
   if (::stat(path.constData(), &st) != 0) return refused(errno);
-  if (!S_ISREG(st.st_mode)) return {};
+  if (!S_ISREG(st.st_mode)) return notFile;
   FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.get() < 0) return refused(errno);
   if (::fstat(file.get(), &st) != 0) return {std::nullopt, errno};
-  if (!S_ISREG(st.st_mode)) return {};
+  if (!S_ISREG(st.st_mode)) return notFile;
   QByteArray bytes(static_cast<qsizetype>(std::clamp<qint64>(st.st_size, 0, maxBytes)), Qt::Uninitialized);
   qsizetype got = 0;
   while (got < bytes.size()) {
@@ -374,9 +385,7 @@ FieldStore::Presence FieldStore::presence(const QString& fileName) const {
   return p;
 }
 
-void FieldStore::countUnreadable(const QString& fileName) const {
-  if (!writes_->unreadable.contains(fileName)) writes_->unreadable << fileName;
-}
+void FieldStore::countUnreadable(const QString& fileName) const { addOnce(writes_->unreadable, fileName); }
 
 bool FieldStore::exists(const QString& fileName) const { return existingName(fileName).has_value(); }
 
@@ -431,19 +440,23 @@ FieldStore::Removal FieldStore::removeEntry(const QByteArray& name) const {
   return calls_->stat(path, &mode) == 0 && S_ISDIR(mode) ? Removal::FolderStays : Removal::Stays;
 }
 
-bool FieldStore::readable(const QByteArray& name) const { return calls_->read(pathOf(name), 0).error == 0; }
+bool FieldStore::readable(const QByteArray& name) const {
+  const FileRead read = calls_->read(pathOf(name), 0);
+  return read.error == 0 && !read.notFile;
+}
 
 std::optional<QByteArray> FieldStore::readFound(const Lookup& found, const QString& fileName, qint64 maxBytes,
                                                 bool* failed) const {
-  const auto refused = [&] {
-    countUnreadable(fileName);
+  const auto refused = [&](QStringList& counted) {
+    addOnce(counted, fileName);
     if (failed) *failed = true;
     return std::nullopt;
   };
-  if (found.presence == Presence::Unreachable) return refused();
+  if (found.presence == Presence::Unreachable) return refused(writes_->unreadable);
   if (found.presence != Presence::Present) return std::nullopt;
   FileRead read = calls_->read(pathOf(found.name), maxBytes);
-  if (read.error != 0) return refused();
+  if (read.error != 0) return refused(writes_->unreadable);
+  if (read.notFile) return refused(writes_->notFiles);
   return std::move(read.bytes);
 }
 

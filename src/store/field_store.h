@@ -52,6 +52,10 @@ struct StoreWrites {
   // open or read (no permission, an input/output error): their fields show
   // the default, and no default was written over them.
   QStringList unreadable;
+  // Names of files taken by an entry that is no file (a folder, a pipe, a
+  // socket, a device, a link that leads nowhere or to one of those): their
+  // fields show the default, and nothing was written over the entry.
+  QStringList notFiles;
 
   // The files of the values not kept, in their order.
   QStringList unkeptFiles() const {
@@ -102,11 +106,13 @@ struct StoreRemovals {
 // folder that cannot be listed is never taken for an empty one: a file is
 // then looked up by its own spelling alone, and what is not found so is not
 // taken as missing. A file that the system will not look up, open or read
-// (no permission, an input/output error) is not missing either. Neither
-// gets a default written over it: its field shows the default for this run,
-// and the load counts it (StoreWrites::unfound, StoreWrites::unreadable) so
-// that the program can say so. Content that gives no value (bad content) is
-// neither: its field shows the default, silently, and the file stays.
+// (no permission, an input/output error) is not missing either, nor is a
+// name taken by an entry that is no file (a folder, a pipe, a link that
+// leads nowhere). None gets a default written over it: its field shows the
+// default for this run, and the load counts it (StoreWrites::unfound,
+// StoreWrites::unreadable, StoreWrites::notFiles) so that the program can
+// say so. Content that gives no value (bad content) is none of these: its
+// field shows the default, silently, and the file stays.
 //
 // Every write is counted (takeWrites); copies of a store share the count,
 // so the program can tell the user about the saves that failed. Files are
@@ -157,8 +163,9 @@ class FieldStore {
   // (not a regular file, zero bytes, undecodable bytes in the line, a NUL
   // byte in a line that no CR ends, or no CR within the first kMaxLineBytes
   // of a longer file). `failed` (when given) is set when the system would
-  // not look the file up, open or read it; such a file is counted among
-  // the unreadable (takeWrites).
+  // not look the file up, open or read it, or when its name is taken by an
+  // entry that is no file; such a file is counted among the unreadable, or
+  // among the entries that are no file (takeWrites).
   std::optional<QString> readFirstLine(const QString& fileName, bool* failed = nullptr) const;
   // The whole file less its final CR LF (multi-line boxes); nullopt as above
   // (NUL bytes only in a file that CR LF ends), and for a file longer than
@@ -190,7 +197,7 @@ class FieldStore {
   // deleted).
   Removal removeEntry(const QByteArray& name) const;
   // Whether the entry of exactly that name gives its bytes to a read: false
-  // when the system would not open or read it.
+  // when the system would not open or read it, or when it is no file.
   bool readable(const QByteArray& name) const;
 
   // The calls through which the store reaches the file system. Tests replace
@@ -214,12 +221,15 @@ class FieldStore {
   void setStatEntry(StatEntry statEntry);
   static int statPath(const QByteArray& path, mode_t* mode);
   // What a read of a file came to: at most the limit of its bytes when it is
-  // a regular file (through a link); no bytes and no error when it is none
-  // (a folder, a pipe, a link that leads nowhere); no bytes and the
-  // system's error number when the system would not open or read it.
+  // a regular file (through a link); no bytes and `notFile` when the entry
+  // is there but is none (a folder, a pipe, a socket, a device, a link that
+  // leads nowhere or to one of those); no bytes and the system's error
+  // number when the system would not open or read it; no bytes and nothing
+  // else when there is no entry (gone since it was looked up).
   struct FileRead {
     std::optional<QByteArray> bytes;
     int error = 0;
+    bool notFile = false;
   };
   using ReadFile = std::function<FileRead(const QByteArray& path, qint64 maxBytes)>;
   void setReadFile(ReadFile readFile);
@@ -299,7 +309,8 @@ class FieldStore {
   QByteArray pathOf(const QByteArray& name) const;
   // The bytes of a file looked up, at most `maxBytes`: nullopt when it is
   // not there or gives none; a file the system would not look up, open or
-  // read is counted among the unreadable as `fileName` and sets `failed`.
+  // read is counted among the unreadable as `fileName`, an entry that is no
+  // file among the entries that are no file, and either sets `failed`.
   std::optional<QByteArray> readFound(const Lookup& found, const QString& fileName, qint64 maxBytes,
                                       bool* failed) const;
   // Its first line, or the whole file less its final CR LF.

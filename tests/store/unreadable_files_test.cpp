@@ -5,12 +5,15 @@
 #include "store/field_store.h"
 
 #include "protocol/gbk.h"
+#include "store/file_names.h"
 #include "store/main_window_fields.h"
 #include "store/software_id.h"
 #include "store/unit_ids.h"
 #include "store_fixture.h"
+#include "support/no_file_entries.h"
 #include "support/refusing_store.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <map>
@@ -27,6 +30,8 @@ using testing::StoreTest;
 
 class UnreadableFilesTest : public StoreTest {
  protected:
+  // What the entry of that name in the folder is.
+  QString entryState(const QString& name) const { return test::entryState(path(name)); }
   // A full store, as a first start leaves it, with a unit-ID history.
   void fillWithHistory() const {
     fill();
@@ -97,6 +102,83 @@ TEST_F(UnreadableFilesTest, AFileTheSystemWillNotReadShowsItsDefaultIsNotWritten
   EXPECT_EQ(writes.unreadable, QStringList{"k1.cck"});
   EXPECT_EQ(writes.written, 1);
   EXPECT_EQ(bytesOf("Check1(0).cck"), "0\r\n");
+}
+
+// A name taken by an entry that is no file, of every kind: its field shows
+// its default (a one-line box and a multi-line box alike), nothing is written
+// over the entry, and the load counts it apart from the files the system
+// would not read; a link to a file is read through.
+TEST_F(UnreadableFilesTest, AnEntryThatIsNoFileShowsTheDefaultIsNotWrittenAndIsCounted) {
+  const FieldTable table = {
+      {"k1.cck", "Text5(0)", FieldKind::Text, QString::fromUtf8("打开第1路")},
+      {"Text21(0).cck", "Text21(0)", FieldKind::MultiText, "alarm"},
+  };
+  const QStringList names{"k1.cck", "Text21(0).cck"};
+  ASSERT_TRUE(store().ensureFolder());
+  for (const test::NoFileEntry& entry : test::entriesThatAreNoFile()) {
+    SCOPED_TRACE(entry.what);
+    for (const QString& name : names) ASSERT_TRUE(entry.make(path(name)));
+    const QString before = entryState("k1.cck") + entryState("Text21(0).cck");
+    FieldStore s = store();
+    s.takeWrites();
+    FieldModel model;
+    s.loadFields(table, model);
+    const StoreWrites writes = s.takeWrites();
+    EXPECT_EQ(model.text("Text5(0)"), QString::fromUtf8("打开第1路"));
+    EXPECT_EQ(model.text("Text21(0)"), "alarm");
+    EXPECT_EQ(writes.notFiles, names);
+    EXPECT_TRUE(writes.unreadable.isEmpty());
+    EXPECT_EQ(writes.written + writes.failed, 0);
+    EXPECT_EQ(entryState("k1.cck") + entryState("Text21(0).cck"), before) << "nothing written over them";
+    for (const QString& name : names) EXPECT_FALSE(s.readable(nativeName(name)));
+    for (const QString& name : QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+      removeTree(QFile::encodeName(path(name)));
+  }
+
+  put("target", "linked\r\n");
+  ASSERT_TRUE(QFile::link(path("target"), path("k1.cck")));
+  FieldStore s = store();
+  s.takeWrites();
+  FieldModel model;
+  s.loadFields(table, model);
+  const StoreWrites writes = s.takeWrites();
+  EXPECT_EQ(model.text("Text5(0)"), "linked") << "a link to a file is that file";
+  EXPECT_TRUE(writes.notFiles.isEmpty());
+  EXPECT_EQ(writes.written, 1) << "the missing multi-line file alone";
+}
+
+// The start-up's own files taken by entries that are no file: each is
+// counted, the unit ID is empty and the list lists nothing, the software's
+// ID is a new one of this run alone, and the list's entry is not written
+// over when the list gains an ID.
+TEST_F(UnreadableFilesTest, AStartOnOwnFilesThatAreNoFileCountsThemAndWritesNothingOverThem) {
+  const QStringList own{kUnitIdHistoryFile, kUnitIdFile, SoftwareId::kFileName};
+  for (const test::NoFileEntry& entry : test::entriesThatAreNoFile()) {
+    SCOPED_TRACE(entry.what);
+    fill();
+    for (const QString& name : own) {
+      ASSERT_TRUE(QFile::remove(path(name)));
+      ASSERT_TRUE(entry.make(path(name)));
+    }
+    const QString history = entryState(kUnitIdHistoryFile);
+    FieldStore s = store();
+    s.takeWrites();
+    UnitIdHistory ids(s);
+    FieldModel model;
+    const MainWindowStart start = loadMainWindowStore(s, ids, model, [] { return 0u; });
+    const StoreWrites writes = s.takeWrites();
+    EXPECT_EQ(writes.notFiles, own);
+    EXPECT_EQ(writes.written + writes.failed, 0);
+    EXPECT_TRUE(start.unitId.isEmpty());
+    EXPECT_TRUE(start.historyAdded.isEmpty());
+    EXPECT_EQ(start.softwareId, "1000000000000");
+    EXPECT_FALSE(start.softwareIdKept);
+    for (const QString& name : own) EXPECT_NE(entryState(name), "<none>") << name;
+
+    EXPECT_TRUE(ids.remember("333", RememberForm::Full));
+    EXPECT_EQ(entryState(kUnitIdHistoryFile), history);
+    removeTree(FieldStore::defaultFolder());
+  }
 }
 
 // A folder that cannot be searched, whether or not it can be listed: the
@@ -257,21 +339,24 @@ TEST_F(UnreadableFilesTest, AResetCountsEveryNameItCouldNotDelete) {
     EXPECT_FALSE(removals.complete()) << c.what;
   }
 
-  // A file that stays but reads is not among the unreadable; one the system
-  // says is not there is no failure.
+  // A file that stays but reads is not among the unreadable, and a pipe
+  // that stays is (it gives no value); one the system says is not there is
+  // no failure.
+  ASSERT_TRUE(QFile::remove(path("g2.cck")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("g2.cck")).constData(), 0600), 0);
   FieldStore busy = store();
   test::refuseReading(busy, {"qk.cck"});
   busy.setRemoveFile([](const QByteArray& p) {
-    if (p.endsWith("/k1.cck") || p.endsWith("/qk.cck")) return EBUSY;
+    if (p.endsWith("/k1.cck") || p.endsWith("/qk.cck") || p.endsWith("/g2.cck")) return EBUSY;
     if (p.endsWith("/g1.cck")) return ENOENT;
     return FieldStore::removePath(p);
   });
   UnitIdHistory history(busy);
   const StoreRemovals removals = deleteAllStoredFiles(busy, history, own);
-  EXPECT_EQ(removals.failedFiles, (QStringList{"k1.cck", "qk.cck"}));
-  EXPECT_EQ(removals.unreadableFiles, QStringList{"qk.cck"});
-  EXPECT_EQ(removals.deleted, 308 - 3);
-  EXPECT_EQ(nativeEntries(), (QByteArrayList{"g1.cck", "k1.cck", "qk.cck"}));
+  EXPECT_EQ(removals.failedFiles, (QStringList{"g2.cck", "k1.cck", "qk.cck"}));
+  EXPECT_EQ(removals.unreadableFiles, (QStringList{"g2.cck", "qk.cck"}));
+  EXPECT_EQ(removals.deleted, 308 - 4);
+  EXPECT_EQ(nativeEntries(), (QByteArrayList{"g1.cck", "g2.cck", "k1.cck", "qk.cck"}));
 }
 
 // "删除列表中所有ID": a unit-ID file that stays is returned; a missing one is

@@ -62,20 +62,41 @@ QString unkeptCauses(const UnkeptValue& value) {
   return causes.join(QStringLiteral("，"));
 }
 
-// The values the files cannot keep, each by its field's caption where the
-// window shows one, with its file, and why; the first kNamedFailedFiles.
+// A value the file cannot keep as a message names it: by its field's
+// caption where the window shows one, with its file, else by its file.
+QString unkeptName(const UnkeptValue& value, const FieldCaptions& captions) {
+  const QString caption = captions && !value.control.isEmpty() ? captions(value.control) : QString();
+  return caption.isEmpty() ? value.file : QStringLiteral("“%1”（%2）").arg(caption, value.file);
+}
+
+// The values the files cannot keep, each by its name and why; the first
+// kNamedFailedFiles. Where every value that failed is one of them they are
+// spoken of as all ("这 2 项"), and the one value of a single failure by its
+// own name.
 QString unkeptSentence(const StoreWrites& writes, const QString& unit, const FieldCaptions& captions) {
-  if (writes.unkept.isEmpty()) return QString();
-  QStringList items;
-  for (const UnkeptValue& value : writes.unkept.mid(0, kNamedFailedFiles)) {
-    const QString caption = captions && !value.control.isEmpty() ? captions(value.control) : QString();
-    const QString name = caption.isEmpty() ? value.file : QStringLiteral("“%1”（%2）").arg(caption, value.file);
-    items << QStringLiteral("%1的%2").arg(name, unkeptCauses(value));
+  const qsizetype count = writes.unkept.size();
+  if (count == 0) return QString();
+  const QString kept = QStringLiteral("不能原样存进设置文件，原来的文件没有改写");
+  const bool all = count >= writes.failed;
+  if (all && count == 1) {
+    const UnkeptValue& value = writes.unkept.first();
+    return QStringLiteral("%1的值%2：%3。").arg(unkeptName(value, captions), kept, unkeptCauses(value));
   }
+  QStringList items;
+  for (const UnkeptValue& value : writes.unkept.mid(0, kNamedFailedFiles))
+    items << QStringLiteral("%1的%2").arg(unkeptName(value, captions), unkeptCauses(value));
   QString list = items.join(QStringLiteral("；"));
-  if (writes.unkept.size() > kNamedFailedFiles) list += QStringLiteral(" 等");
-  return QStringLiteral("其中 %1 %2的值不能原样存进设置文件，原来的文件没有改写：%3。")
-      .arg(QString::number(writes.unkept.size()), unit, list);
+  if (count > kNamedFailedFiles) list += QStringLiteral(" 等");
+  const QString which = all ? QStringLiteral("这 %1 %2的值都") : QStringLiteral("其中 %1 %2的值");
+  return QStringLiteral("%1%2：%3。").arg(which.arg(QString::number(count), unit), kept, list);
+}
+
+// The files of `names` whose settings show their defaults when they are
+// not read: all but the software's own ID, for which the run draws a new
+// one (told by a sentence of its own).
+QStringList settingFiles(QStringList names) {
+  names.removeAll(SoftwareId::kFileName);
+  return names;
 }
 
 QString notSavedText(const QString& sentence, const QString& folder, const StoreWrites& writes, const QString& unit,
@@ -139,51 +160,78 @@ QString folderUnlistedText(const QString& folder, const LoadSource& source, cons
       source.when() + QStringLiteral("本机保存设置的文件夹不能读取（列不出其中的文件），") +
       (writes.folderUnsearchable ? QStringLiteral("也不能按名称打开其中的文件。")
                                  : QStringLiteral("设置文件只能按名称逐个查找。"));
-  if (!writes.unfound.isEmpty())
+  if (const QStringList unfound = settingFiles(writes.unfound); !unfound.isEmpty())
     return withFiles(sentence + QStringLiteral("有 %1 个设置文件没有找到，%2暂用默认值；文件夹中可能仍有%3原来的文件，"
                                                "所以没有写入默认值。")
-                                    .arg(QString::number(writes.unfound.size()), theseSettings(writes.unfound.size()),
-                                         them(writes.unfound.size())),
-                     folder, QStringLiteral("没有找到的文件"), writes.unfound);
-  if (writes.unreadable.isEmpty()) return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
-  return sentence;  // the files that could not be read follow, with the folder
+                                    .arg(QString::number(unfound.size()), theseSettings(unfound.size()),
+                                         them(unfound.size())),
+                     folder, QStringLiteral("没有找到的文件"), unfound);
+  if (writes.unfound.isEmpty() && writes.unreadable.isEmpty() && writes.notFiles.isEmpty())
+    return QStringLiteral("%1各项设置都已读出。\n%2").arg(sentence, folderLine(folder));
+  return sentence;  // what was not read follows, with the folder
 }
 
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
-  const qsizetype count = writes.unreadable.size();
+  const QStringList unreadable = settingFiles(writes.unreadable);
+  const qsizetype count = unreadable.size();
   return withFiles(QStringLiteral("%1有 %2 个设置文件不能读取（系统不让查找、打开或读出%3，例如没有权限），"
                                   "%4暂用默认值；没有写入默认值，%5仍是原来的内容。")
                        .arg(source.when(), QString::number(count), them(count), theseSettings(count), theseFiles(count)),
-                   folder, QStringLiteral("不能读取的文件"), writes.unreadable);
+                   folder, QStringLiteral("不能读取的文件"), unreadable);
+}
+
+QString notFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  const QStringList notFiles = settingFiles(writes.notFiles);
+  const qsizetype count = notFiles.size();
+  return withFiles(QStringLiteral("%1有 %2 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+                                  "%3暂用默认值；没有写入默认值，也没有改动%4。")
+                       .arg(source.when(), QString::number(count), theseSettings(count), them(count)),
+                   folder, QStringLiteral("不是文件的项目"), notFiles);
 }
 
 namespace {
 
-// What this run does without the program's own files it could not read.
-QString ownFilesUnreadText(const StoreWrites& writes) {
+// What this run does without the program's own files it could not read;
+// the software's ID with its file and why it was not read, and the folder
+// where no paragraph before named it.
+QString ownFilesUnreadText(const QString& folder, const StoreWrites& writes, bool folderNamed) {
   const auto unread = [&writes](const QString& name) {
-    return writes.unfound.contains(name) || writes.unreadable.contains(name);
+    return writes.unfound.contains(name) || writes.unreadable.contains(name) || writes.notFiles.contains(name);
   };
   QStringList sentences;
   if (unread(kUnitIdHistoryFile))
     sentences << QStringLiteral("设备ID列表没有读出：本次运行中新用到的设备ID只加入列表，不写入文件“%1”。")
                      .arg(kUnitIdHistoryFile);
-  if (unread(SoftwareId::kFileName))
-    sentences << QStringLiteral("设置软件的网络身份ID号没有读出：本次运行暂用一个新的ID号，它不写入本机。");
-  return sentences.join(QString());
+  if (!unread(SoftwareId::kFileName)) return sentences.join(QString());
+  const QString file = SoftwareId::kFileName;
+  const QString why = writes.unreadable.contains(file)
+                          ? QStringLiteral("系统不让查找、打开或读出文件“%1”，例如没有权限").arg(file)
+                      : writes.notFiles.contains(file)
+                          ? QStringLiteral("文件名“%1”被文件夹等不是文件的项目占用").arg(file)
+                          : QStringLiteral("文件“%1”没有找到").arg(file);
+  sentences << QStringLiteral("设置软件的网络身份ID号没有读出（%1）：本次运行暂用一个新的ID号，它不写入本机。").arg(why);
+  QString text = sentences.join(QString());
+  if (!folderNamed) text += QStringLiteral("\n") + folderLine(folder);
+  return text;
 }
 
 }  // namespace
 
 StoreMessage loadWarning(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
+  // Each paragraph of files names the folder; the software's ID is told by
+  // its own sentence.
+  const bool unfound = !settingFiles(writes.unfound).isEmpty();
+  const bool unreadable = !settingFiles(writes.unreadable).isEmpty();
+  const bool notFiles = !settingFiles(writes.notFiles).isEmpty();
   QStringList parts;
   if (writes.folderUnlisted) parts << folderUnlistedText(folder, source, writes);
-  if (!writes.unreadable.isEmpty()) parts << unreadableFilesText(folder, source, writes);
-  if (const QString own = ownFilesUnreadText(writes); !own.isEmpty()) parts << own;
+  if (unreadable) parts << unreadableFilesText(folder, source, writes);
+  if (notFiles) parts << notFilesText(folder, source, writes);
+  if (const QString own = ownFilesUnreadText(folder, writes, unfound || unreadable || notFiles); !own.isEmpty())
+    parts << own;
   if (writes.failed > 0) parts << defaultsNotWrittenText(folder, source, writes);
-  const char* title = writes.failed > 0                                             ? kStoreWarningTitle
-                      : !writes.unreadable.isEmpty() || !writes.unfound.isEmpty() ? kStoreReadTitle
-                                                                                  : kStoreNoticeTitle;
+  const bool unread = !writes.unreadable.isEmpty() || !writes.unfound.isEmpty() || !writes.notFiles.isEmpty();
+  const char* title = writes.failed > 0 ? kStoreWarningTitle : unread ? kStoreReadTitle : kStoreNoticeTitle;
   return {QString::fromUtf8(title), parts.join(QStringLiteral("\n\n"))};
 }
 
@@ -207,9 +255,12 @@ QString failedRemovalsText(const QString& folder, const StoreRemovals& removals)
     else if (unread == read.size())
       shown = QStringLiteral("%1也不能读取，所以窗口显示的是默认值；文件中仍是原来的值，能读取时软件又会显示%1。")
                   .arg(them(unread));
-    else
-      shown = QStringLiteral("其中 %1 个也不能读取，窗口显示的是默认值（文件中仍是原来的值）；其余的窗口显示的仍是原来的值。")
-                  .arg(unread);
+    else  // after "其中 N 个是本软件的设置文件（…），" the files are counted without a second "其中"
+      shown = QStringLiteral("%1%2 个也不能读取（%3），窗口显示的是默认值（文件中仍是原来的值）；"
+                             "其余 %4 个文件，窗口显示的仍是%5原来的值。")
+                  .arg(removals.foreignFiles.isEmpty() ? QStringLiteral("其中 ") : QString(), QString::number(unread),
+                       firstNames(removals.unreadableFiles), QString::number(read.size() - unread),
+                       them(read.size() - unread));
     QString sentence;
     if (read.isEmpty())
       sentence = QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除（%2），本软件不读取%3。")

@@ -79,12 +79,16 @@ QString folderNotMadeText(const QString& folder);
 // A load's paragraphs: files missing from the folder that could not be
 // written with their defaults; a folder that could not be listed (files
 // then looked up by their own names, unless the folder cannot be searched
-// either) with the files not found so; files that could not be read. Each
+// either) with the files not found so; files that could not be read; names
+// of files taken by entries that are no file (a folder, a pipe...). Each
 // says how many, the folder and the first few; their fields show their
-// defaults, and nothing was written over the files.
+// defaults, and nothing was written over the files. The software's own ID,
+// for which a run that cannot read its file draws a new one, is not among
+// the files not found, not read or no file: its own sentence tells it.
 QString defaultsNotWrittenText(const QString& folder, const LoadSource& source, const StoreWrites& writes);
 QString folderUnlistedText(const QString& folder, const LoadSource& source, const StoreWrites& writes);
 QString unreadableFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes);
+QString notFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes);
 // Everything a load has to tell of the store, one paragraph a matter, under
 // the title of the worst of it; empty when there is nothing.
 StoreMessage loadWarning(const QString& folder, const LoadSource& source, const StoreWrites& writes);

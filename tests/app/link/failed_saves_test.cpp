@@ -10,6 +10,8 @@
 #include "protocol/gbk.h"
 #include "protocol/transaction/command_transaction.h"
 #include "store/main_window_fields.h"
+#include "store/software_id.h"
+#include "support/no_file_entries.h"
 #include "support/program_fixture.h"
 #include "support/refusing_store.h"
 
@@ -306,8 +308,12 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
 
   StoreRemovals stays;
   stays.failedFolders = QStringList{"g2.cck"};
+  StoreWrites reloaded;
+  reloaded.notFiles = QStringList{"g2.cck"};
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays)));
+  EXPECT_EQ(messages[0], resetWarning(failedRemovalsText(folder(), stays) + "\n\n" +
+                                      notFilesText(folder(), LoadSource::reset(), reloaded)))
+      << "the reload, too, tells the folder it could not read";
   EXPECT_TRUE(messages[0].text.contains("1 个") && messages[0].text.contains("g2.cck") &&
               messages[0].text.contains(QDir::toNativeSeparators(folder())))
       << messages[0].text.toStdString();
@@ -584,8 +590,14 @@ TEST_F(StartUpWarningTest, FilesThatCannotBeReadKeepWhatTheyHoldAndAreToldOnce) 
   seen.unreadable = refused;
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], readWarning(loadWarning(stored, LoadSource::startUp(), seen).text));
-  EXPECT_TRUE(shown[0].text.contains("启动时有 3 个设置文件不能读取") && shown[0].text.contains("Text19(10).cck") &&
-              shown[0].text.contains("设备ID列表没有读出") && shown[0].text.contains("网络身份ID号没有读出"))
+  // The software's ID is not among the settings that show their defaults:
+  // its own sentence alone tells what this run does without it.
+  EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8("启动时有 2 个设置文件不能读取")) &&
+              shown[0].text.contains(QString::fromUtf8("不能读取的文件：Combo1Data.cck、Text19(10).cck\n")) &&
+              shown[0].text.endsWith(QString::fromUtf8(
+                  "设备ID列表没有读出：本次运行中新用到的设备ID只加入列表，不写入文件“Combo1Data.cck”。"
+                  "设置软件的网络身份ID号没有读出（系统不让查找、打开或读出文件“Text19(20).cck”，例如没有权限）："
+                  "本次运行暂用一个新的ID号，它不写入本机。")))
       << shown[0].text.toStdString();
   EXPECT_EQ(apn, "CMNET");
   EXPECT_EQ(softwareId.size(), 13) << "never an empty ID";
@@ -614,12 +626,88 @@ TEST_F(StartUpWarningTest, AFolderThatCannotBeSearchedIsToldAndKeepsEveryFile) {
     ASSERT_EQ(shown.size(), 1u);
     const QString& text = shown[0].text;
     EXPECT_EQ(shown[0].title, QString::fromUtf8(kStoreReadTitle));
-    EXPECT_TRUE(text.contains("启动时有 308 个设置文件不能读取") && text.contains("网络身份ID号没有读出")) << text.toStdString();
+    EXPECT_TRUE(text.contains("启动时有 307 个设置文件不能读取") && text.contains("网络身份ID号没有读出")) << text.toStdString();
     EXPECT_EQ(text.contains("也不能按名称打开其中的文件"), !listable) << text.toStdString();
     EXPECT_FALSE(text.contains("按名称逐个查找")) << text.toStdString();
     EXPECT_EQ(softwareId.size(), 13);
     EXPECT_EQ(filesOf(stored), before);
   }
+}
+
+// Stored files' names taken by entries that are no file, met at a start:
+// the one box names the entry (a folder "k1.cck" holding a file, a pipe, a
+// link that leads nowhere), its field shows its default, and nothing is
+// written over it. The software's ID is told by its own sentence alone,
+// with its file, and this run's new ID is not written by "连接网络" either.
+TEST_F(StartUpWarningTest, EntriesThatAreNoFileAreToldAndStayAsTheyAre) {
+  const QString notFile = QString::fromUtf8(
+      "启动时有 1 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，这项设置暂用默认值；"
+      "没有写入默认值，也没有改动它。\n文件夹：%1\n不是文件的项目：");
+  struct Case {
+    const char* what;
+    QString name;  // the stored file's
+    std::function<bool(const QString& path)> make;
+    QString control;  // its field
+    QString shown;    // what the field shows (none: a new software ID)
+    QString text;     // the box's, the folder as %1
+  };
+  const Case cases[] = {
+      {"a folder holding a file", "k1.cck", test::makeFolderHoldingAFile, "Text5(0)", QString::fromUtf8("打开第1路"),
+       notFile + "k1.cck"},
+      {"a pipe", "Text19(10).cck", test::makePipe, "Text19(10)", "CMNET", notFile + "Text19(10).cck"},
+      {"a link that leads nowhere, for a multi-line box", "Text21(0).cck", test::makeLinkLeadingNowhere, "Text21(0)",
+       QString::fromUtf8("01路报警传感器报警，请查看！"), notFile + "Text21(0).cck"},
+      {"a folder for the software's ID", "Text19(20).cck", test::makeFolderHoldingAFile, "Text19(20)", QString(),
+       QString::fromUtf8("设置软件的网络身份ID号没有读出（文件名“Text19(20).cck”被文件夹等不是文件的项目占用）："
+                         "本次运行暂用一个新的ID号，它不写入本机。\n文件夹：%1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir roots;
+    ASSERT_TRUE(roots.isValid());
+    ASSERT_TRUE(startOn(roots.path()).empty());
+    const QString stored = QDir(roots.path()).filePath("RTU SET");
+    const QString entry = QDir(stored).filePath(c.name);
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(c.make(entry));
+    const QString before = test::entryState(entry);
+    QString shown;
+    const std::vector<CapturedMessage> told =
+        startOn(roots.path(), std::nullopt, {}, [&](AppContext& program) {
+          shown = program.main.text(c.control);
+          program.link->clickConnectButton();
+        });
+    ASSERT_EQ(told.size(), 1u) << "nothing more after \"连接网络\"";
+    EXPECT_EQ(told[0], readWarning(c.text.arg(QDir::toNativeSeparators(stored))));
+    if (c.shown.isNull())
+      EXPECT_EQ(shown.size(), 13) << "a new ID, never an empty one";
+    else
+      EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(test::entryState(entry), before);
+  }
+}
+
+// A group window first loaded where one of its files is a folder shows the
+// default, keeps the folder and says so.
+TEST_F(FailedSavesTest, AGroupWindowWhoseFileIsAFolderKeepsItAndSaysSo) {
+  const FieldTable fields = form5Fields();
+  ASSERT_FALSE(fields.empty());
+  const FieldSpec& taken = fields[0];
+  ASSERT_TRUE(test::makeFolderHoldingAFile(path(taken.fileName)));
+  StoreWrites seen;
+  seen.notFiles << taken.fileName;
+  messages.clear();
+  ctx->groups.open(GroupFamily::RelayCommands, 3);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], readWarning(notFilesText(folder(), LoadSource::window(form5Caption()), seen)));
+  EXPECT_TRUE(messages[0].text.contains(form5Caption()) && messages[0].text.contains(taken.fileName))
+      << messages[0].text.toStdString();
+  FieldModel* form5 = ctx->groups.loadedModel(GroupFamily::RelayCommands, 3);
+  ASSERT_NE(form5, nullptr);
+  EXPECT_EQ(form5->text(taken.control), taken.defaultValue);
+  EXPECT_EQ(contentOf(QDir(path(taken.fileName)).filePath("inner")), "inner");
+  EXPECT_TRUE(QFileInfo(path(fields[1].fileName)).isFile()) << "a missing file is written as ever";
 }
 
 // A group window whose file the system will not read shows the default,
@@ -672,7 +760,7 @@ TEST_F(FailedSavesTest, AResetOnAFolderThatCannotBeSearchedCountsEveryFileAndSay
     EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
     EXPECT_TRUE(text.contains(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除").arg(tried)) &&
                 text.contains("它们也不能读取，所以窗口显示的是默认值") &&
-                text.contains("恢复出厂设置后重新读取时有 308 个设置文件不能读取"))
+                text.contains("恢复出厂设置后重新读取时有 307 个设置文件不能读取"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("启动时") || text.contains("按名称逐个查找") || text.contains("逐个删除"))
         << text.toStdString();
@@ -727,7 +815,7 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
   const QString& text = messages[0].text;
   EXPECT_EQ(messages[0].title, QString::fromUtf8(kStoreWarningTitle));
   EXPECT_TRUE(text.startsWith(QString::fromUtf8("本页有 2 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"
-                                                "其中 2 项的值不能原样存进设置文件，原来的文件没有改写："
+                                                "这 2 项的值都不能原样存进设置文件，原来的文件没有改写："
                                                 "“打开第1路继电器”（k1.cck）的值中有本机编码（GB18030）中没有的字符“") +
                               QChar(0xE78D) +
                               QString::fromUtf8("”（U+E78D）；“打开第3路继电器”（k3.cck）的值中有回车符。\n")))
@@ -746,8 +834,9 @@ TEST_F(FailedSavesTest, AValueTheFileCannotKeepIsSentAsItIsAndItsSaveIsTold) {
   server.answerNext(FakeServer::accepted());
   button(form5, "Command3")->click();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(
-      "其中 1 项的值不能原样存进设置文件，原来的文件没有改写：“打开第17路继电器”（k17.cck）的值中有回车符。")))
+  EXPECT_TRUE(messages[0].text.startsWith(QString::fromUtf8(
+      "本页有 1 项设置未能保存到本机，下次启动软件时它仍是原来的值。"
+      "“打开第17路继电器”（k17.cck）的值不能原样存进设置文件，原来的文件没有改写：值中有回车符。\n")))
       << messages[0].text.toStdString();
 }
 
@@ -798,7 +887,7 @@ TEST(ValueNotKeptSentence, NamesTheFieldAndEveryCauseThatApplies) {
       }
       const QString name = caption.isEmpty() ? QString("k3.cck") : QString::fromUtf8("“%1”（k3.cck）").arg(caption);
       EXPECT_EQ(text, QString::fromUtf8("本页有 1 项设置未能保存到本机，下次启动软件时它仍是原来的值。"
-                                        "其中 1 项的值不能原样存进设置文件，原来的文件没有改写：%1的%2。\n"
+                                        "%1的值不能原样存进设置文件，原来的文件没有改写：%2。\n"
                                         "文件夹：%3\n未能保存的文件：k3.cck")
                           .arg(name, c.causes, QDir::toNativeSeparators(store.folder())));
     }
@@ -806,12 +895,13 @@ TEST(ValueNotKeptSentence, NamesTheFieldAndEveryCauseThatApplies) {
 }
 
 // Every counted sentence of the store's boxes speaks of one file or setting
-// as one ("它", "这项设置", "这个文件") and of two as more ("它们", "这些").
+// as one ("它", "这项设置", "这个文件") and of two as more ("它们", "这些"),
+// says "其中" at most once, and never of all of its things.
 TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
   const QString folder = QStringLiteral("/home/u/RTU SET");
-  const auto files = [](int n) {
+  const auto files = [](int n, const char* letter = "a") {
     QStringList names;
-    for (int i = 1; i <= n; ++i) names << QStringLiteral("a%1.cck").arg(i);
+    for (int i = 1; i <= n; ++i) names << QStringLiteral("%1%2.cck").arg(QLatin1String(letter)).arg(i);
     return names;
   };
   const auto failed = [&files](int n) {
@@ -877,6 +967,66 @@ TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
        },
        "恢复出厂设置时有 1 个文件未能从本机删除（a1.cck），本软件不读取它。",
        "恢复出厂设置时有 2 个文件未能从本机删除（a1.cck、a2.cck），本软件不读取它们。"},
+      {"files that cannot be read, beside the software's ID",
+       [&](int n) {
+         StoreWrites writes;
+         writes.unreadable = QStringList{SoftwareId::kFileName} + files(n);
+         return unreadableFilesText(folder, LoadSource::startUp(), writes);
+       },
+       "启动时有 1 个设置文件不能读取（系统不让查找、打开或读出它，例如没有权限），"
+       "这项设置暂用默认值；没有写入默认值，这个文件仍是原来的内容。\n文件夹：/home/u/RTU SET\n不能读取的文件：a1.cck",
+       "启动时有 2 个设置文件不能读取（系统不让查找、打开或读出它们，例如没有权限），"
+       "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。\n文件夹：/home/u/RTU SET\n"
+       "不能读取的文件：a1.cck、a2.cck"},
+      {"entries that are no file",
+       [&](int n) {
+         StoreWrites writes;
+         writes.notFiles = files(n);
+         return notFilesText(folder, LoadSource::window(QStringLiteral("继电器指令设置3")), writes);
+       },
+       "打开窗口“继电器指令设置3”时有 1 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+       "这项设置暂用默认值；没有写入默认值，也没有改动它。\n文件夹：/home/u/RTU SET\n不是文件的项目：a1.cck",
+       "打开窗口“继电器指令设置3”时有 2 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
+       "这些设置暂用默认值；没有写入默认值，也没有改动它们。\n文件夹：/home/u/RTU SET\n不是文件的项目：a1.cck、a2.cck"},
+      {"a page's saves that failed, every value one its file cannot keep",
+       [&](int n) {
+         StoreWrites writes = failed(n);
+         for (const QString& file : writes.failedFiles) {
+           UnkeptValue value;
+           value.file = file;
+           value.carriageReturn = true;
+           writes.unkept << value;
+         }
+         return failedSavesText(folder, writes);
+       },
+       "本页有 1 项设置未能保存到本机，下次启动软件时它仍是原来的值。"
+       "a1.cck的值不能原样存进设置文件，原来的文件没有改写：值中有回车符。",
+       "本页有 2 项设置未能保存到本机，下次启动软件时它们仍是原来的值。"
+       "这 2 项的值都不能原样存进设置文件，原来的文件没有改写：a1.cck的值中有回车符；a2.cck的值中有回车符。"},
+      {"field files a reset left, as many read as cannot",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.unreadableFiles = files(n, "b");
+         removals.failedFiles = files(n) + removals.unreadableFiles;
+         return failedRemovalsText(folder, removals);
+       },
+       "恢复出厂设置时有 2 个文件未能从本机删除（a1.cck、b1.cck）。其中 1 个也不能读取（b1.cck），"
+       "窗口显示的是默认值（文件中仍是原来的值）；其余 1 个文件，窗口显示的仍是它原来的值。",
+       "恢复出厂设置时有 4 个文件未能从本机删除（a1.cck、a2.cck、b1.cck、b2.cck）。其中 2 个也不能读取（b1.cck、b2.cck），"
+       "窗口显示的是默认值（文件中仍是原来的值）；其余 2 个文件，窗口显示的仍是它们原来的值。"},
+      {"field files a reset left, as many read as cannot, beside another program's",
+       [&](int n) {
+         StoreRemovals removals;
+         removals.unreadableFiles = files(n, "b");
+         removals.foreignFiles = files(n, "c");
+         removals.failedFiles = files(n) + removals.unreadableFiles + removals.foreignFiles;
+         return failedRemovalsText(folder, removals);
+       },
+       "恢复出厂设置时有 3 个文件未能从本机删除。其中 2 个是本软件的设置文件（a1.cck、b1.cck），1 个也不能读取（b1.cck），"
+       "窗口显示的是默认值（文件中仍是原来的值）；其余 1 个文件，窗口显示的仍是它原来的值。另外 1 个（c1.cck）本软件不读取。",
+       "恢复出厂设置时有 6 个文件未能从本机删除。其中 4 个是本软件的设置文件（a1.cck、a2.cck、b1.cck、b2.cck），"
+       "2 个也不能读取（b1.cck、b2.cck），窗口显示的是默认值（文件中仍是原来的值）；其余 2 个文件，"
+       "窗口显示的仍是它们原来的值。另外 2 个（c1.cck、c2.cck）本软件不读取。"},
       {"folders a reset left",
        [&](int n) {
          StoreRemovals removals;
@@ -890,6 +1040,8 @@ TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
   };
   const QRegularExpression many(QStringLiteral("它们|这些"));
   const QRegularExpression one(QStringLiteral("它(?!们)|这项|这个"));
+  // "其中 N" of a sentence that has just counted N.
+  const QRegularExpression ofAll(QStringLiteral("(?<!\\d)(\\d+) [^。]*。其中 \\1 "));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString ofOne = c.text(1);
@@ -898,6 +1050,11 @@ TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
     EXPECT_TRUE(ofTwo.contains(QString::fromUtf8(c.two))) << ofTwo.toStdString();
     EXPECT_FALSE(ofOne.contains(many)) << ofOne.toStdString();
     EXPECT_FALSE(ofTwo.contains(one)) << ofTwo.toStdString();
+    for (const QString& text : {ofOne, ofTwo}) {
+      for (const QString& sentence : text.split(QStringLiteral("。")))
+        EXPECT_LE(sentence.count(QStringLiteral("其中")), 1) << sentence.toStdString();
+      EXPECT_FALSE(text.contains(ofAll)) << text.toStdString();
+    }
   }
 }
 

@@ -116,7 +116,7 @@ TEST_F(FieldNamesTest, AWritesWarningNamesEachFieldAsItsWindowShowsIt) {
     const QString value = c.multiLine ? QString::fromUtf8("前") + QChar(0xE78D) + QString::fromUtf8("后")
                                       : QString::fromUtf8("前\r后");
     const QString text = warningNaming(window, model, c.control, value, c.writeButton);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("原来的文件没有改写：“%1”（%2）的值中有%3").arg(
+    EXPECT_TRUE(text.contains(QString::fromUtf8("“%1”（%2）的值不能原样存进设置文件，原来的文件没有改写：值中有%3").arg(
         QString::fromUtf8(c.name), QString::fromUtf8(c.file),
         c.multiLine ? QString::fromUtf8("本机编码（GB18030）中没有的字符") : QString::fromUtf8("回车符。"))))
         << text.toStdString();
