@@ -3,6 +3,7 @@
 #include "app/kit/page_kit.h"
 #include "store/field_model.h"
 #include "support/patience.h"
+#include "support/shown_whole.h"
 #include "support/user_input.h"
 
 #include <QAbstractItemView>
@@ -285,6 +286,63 @@ TEST(PageTextBox, TheWheelScrollsItsTextOnlyWhileItHasTheFocus) {
   w.text->setFocus(Qt::MouseFocusReason);
   test::turnWheel(w.text, -1);
   EXPECT_GT(lines->value(), 0);
+}
+
+// ------------------------------------------------------------- value boxes
+
+// A row of two boxes for values of the same forms, one that stretches and
+// one that fits its values, beside a plain line edit; in the font of the
+// row.
+struct ValueRow {
+  QWidget row;
+  FieldModel model;
+  QLineEdit* stretches;
+  QLineEdit* fits;
+  ValueRow(const QStringList& forms, const QFont& font)
+      : stretches(makeValueBox(&row, "Text29(7)", &model, forms)),
+        fits(makeValueBox(&row, "Text29(6)", &model, forms, ValueBox::Width::Fits)) {
+    auto* layout = new QHBoxLayout(&row);
+    layout->addWidget(stretches);
+    layout->addWidget(fits);
+    layout->addWidget(new QLineEdit(&row));
+    row.setFont(font);
+    row.show();
+  }
+};
+
+// Squeezed as narrow as the row allows, each box shows every value of its
+// forms whole, whatever its digits, in a small, the usual and a large font
+// set after it was made; given room to spare, the box that fits its values
+// takes none of it.
+TEST(ValueBox, ShowsEveryValueOfItsFormsWholeHoweverNarrowItsRowIsMade) {
+  const struct {
+    QStringList forms;
+    QStringList values;
+  } cases[] = {
+      {{"999999", "+99999", "-99999"}, {"-12.75", "4.250", "100.62", "888888", "+88888", "-0.001", "+12.5"}},
+      {{"65535"}, {"65535", "00000", "88888"}},
+      {{"255"}, {"255", "888", "192"}},
+      {kPhoneNumberForms, {"*+861391234567890", "0001234567890123", "+8613912345678", "QQ:13912345678"}},
+  };
+  for (const double points : {7.0, QApplication::font().pointSizeF(), 20.0}) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    for (const auto& [forms, values] : cases) {
+      SCOPED_TRACE(testing::Message() << forms.join(", ").toStdString() << " at " << points << " pt");
+      ValueRow r(forms, font);
+      r.row.resize(1, r.row.height());
+      QApplication::processEvents();
+      const int fitting = r.fits->width();
+      for (QLineEdit* box : {r.stretches, r.fits})
+        for (const QString& value : values)
+          EXPECT_TRUE(test::showsWhole(box, value))
+              << box->objectName().toStdString() << " cuts " << value.toStdString();
+      r.row.resize(2000, r.row.height());
+      QApplication::processEvents();
+      EXPECT_EQ(r.fits->width(), fitting) << "the box that fits its values takes more room";
+      EXPECT_GT(r.stretches->width(), fitting) << "the box that stretches takes no room";
+    }
+  }
 }
 
 // --------------------------------------------------------- content scroll

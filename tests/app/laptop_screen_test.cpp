@@ -3,6 +3,7 @@
 // (elsewhere its tests are skipped):
 //   On1366x768, On1280x800,
 //   On1024x768               screens of those sizes at 96 dpi;
+//   At125Percent             1280x800 at a scale of 1.25: 1024x640 logical;
 //   At150Percent             1920x1080 at a scale of 1.5: 1280x720 logical;
 //   At200Percent             1920x1080 at a scale of 2: 960x540 logical.
 #include "app/form1/main_window.h"
@@ -11,13 +12,17 @@
 #include "app/shell/twips.h"
 #include "store/group_windows_table.h"
 #include "support/patience.h"
+#include "support/shown_whole.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,6 +116,9 @@ class LaptopScreenTest : public ::testing::Test {
   // Every page gone round by Tab and Shift+Tab from the tab strip: the
   // focus always on a control in view.
   void expectFocusFromTheStripInView();
+  // Every page and window at the size it starts at and as small as it
+  // allows: every number box shows its longest values whole.
+  void expectEveryNumberShownWhole();
 
   QTemporaryDir dir;
   std::unique_ptr<AppContext> ctx;
@@ -130,6 +138,7 @@ class OnScreen : public LaptopScreenTest {
 using On1366x768 = OnScreen<1366, 768, 100>;
 using On1280x800 = OnScreen<1280, 800, 100>;
 using On1024x768 = OnScreen<1024, 768, 100>;
+using At125Percent = OnScreen<1024, 640, 125>;
 using At150Percent = OnScreen<1280, 720, 150>;
 using At200Percent = OnScreen<960, 540, 200>;
 
@@ -803,6 +812,103 @@ TEST_F(At200Percent, WindowsTallerThanTheScreenShrinkToItAndScrollAboveTheirButt
     }
   });
 }
+
+// ------------------------------------------------- every number shown whole
+
+// Boxes that hold numbers, by their control names, and the longest values
+// each holds: what a read puts there at its longest, or what reaches the
+// unit of what is typed.
+struct NumberBoxes {
+  const char* names;  // a pattern of control names
+  QStringList longest;
+};
+
+// The main window's number boxes.
+const std::vector<NumberBoxes> kMainWindowNumbers = {
+    {"Text19\\(20\\)", {"1234567890123"}},  // the software's own ID
+    // Phone numbers and network IDs: the unit's ID, the group number, the
+    // default receiver, the alarm numbers, the arming and timer reports.
+    {"Text19\\((1|3|11|12|14)\\)|Text(49|5[0-4])\\([0-4]\\)",
+     {"0001234567890123", "*+861391234567890", "+861391234567890", "QQ:12345678901"}},
+    {"Text19\\([4-7]\\)", {"255", "192"}},                         // the server's address
+    {"Text19\\(9\\)", {"65535"}},                                   // its port
+    {"Text19\\(1[78]\\)", {"-122.41941234567", "116.404269"}},      // longitude, latitude
+    {"Text39|Text4[0-6]", {"65535"}},                                 // output delays
+    // The analogue page: alarm values and display ranges, sensor voltages,
+    // unit symbols, the over-limit and send numbers, hold time, interval.
+    {"Text2[34]\\([0-4]\\)|Text3[2367]\\([0-7]\\)", {"-12.75", "4.250", "100.62", "999999", "+12.5"}},
+    {"Text3[01]\\([0-7]\\)", {"4.99", "-1.5"}},
+    {"Text34\\([0-7]\\)", {"kPa", "%RH"}},
+    {"Text29\\([0-58]\\)", {"QQ:1234567890123", "0001234567890123"}},
+    {"Text29\\(6\\)", {"255"}},
+    {"Text29\\(7\\)", {"16777215"}},
+};
+
+// The main window's other line edits hold texts, which may scroll: time
+// lists, command texts, names, host name, access point, user name and
+// password of the mobile link, e-mail address, the over-the-air password,
+// the unit's model and version.
+const char kMainWindowTexts[] =
+    "Text([5-9]|1[0-8])\\([01]\\)|Text19\\((0|2)\\)|Text20\\([012]\\)|Text[34]|Text21\\(16\\)|"
+    "Text22\\([0-4]\\)|Text35\\([0-7]\\)|Text[12]\\(([0-9]|1[0-3])\\)|Text19\\((8|10|13|15|16)\\)|Text61";
+
+// The group windows': the output delays are numbers; the time lists and
+// command texts of the others scroll.
+const std::vector<NumberBoxes> kOutputWindowNumbers = {{"Text1\\([0-7]\\)", {"65535"}}};
+const char kOtherWindowTexts[] = "Text1\\(([0-9]|1[0-5])\\)";
+
+bool matchesWhole(const char* pattern, const QString& name) {
+  return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))).match(name).hasMatch();
+}
+
+// Every line edit of `top` (but a combo box's own) is a number box that
+// shows each of its longest values whole or one of `texts`.
+void expectNumbersShownWhole(QWidget* top, const std::vector<NumberBoxes>& numbers, const char* texts) {
+  for (QLineEdit* box : top->findChildren<QLineEdit*>()) {
+    if (!box->isVisibleTo(top) || qobject_cast<QComboBox*>(box->parentWidget())) continue;
+    const QString name = box->objectName();
+    const auto kind = std::find_if(numbers.begin(), numbers.end(),
+                                   [&name](const NumberBoxes& boxes) { return matchesWhole(boxes.names, name); });
+    if (kind == numbers.end()) {
+      EXPECT_TRUE(matchesWhole(texts, name)) << nameOf(box) << " is no box this test knows";
+      continue;
+    }
+    for (const QString& value : kind->longest)
+      EXPECT_TRUE(test::showsWhole(box, value))
+          << nameOf(box) << " (" << box->width() << " px) cuts " << value.toStdString();
+  }
+}
+
+void LaptopScreenTest::expectEveryNumberShownWhole() {
+  const QSize start = showOn(available().size());
+  const struct {
+    const char* name;
+    QSize size;
+  } mainSizes[] = {{"the main window at its start size", start}, {"the main window as small as it allows", {1, 1}}};
+  for (const auto& [name, size] : mainSizes) {
+    SCOPED_TRACE(name);
+    form->resize(size);
+    forEveryPage([](QWidget* page) { expectNumbersShownWhole(page, kMainWindowNumbers, kMainWindowTexts); });
+  }
+  forEveryGroupWindow([](GroupFamily family, int, QWidget* window) {
+    const bool outputs = family == GroupFamily::RelayOutputs;
+    const struct {
+      const char* name;
+      QSize size;
+    } sizes[] = {{"at its design size", window->size()}, {"as small as it allows", {1, 1}}};
+    for (const auto& [name, size] : sizes) {
+      SCOPED_TRACE(name);
+      window->resize(size);
+      QApplication::processEvents();
+      expectNumbersShownWhole(window, outputs ? kOutputWindowNumbers : std::vector<NumberBoxes>{},
+                              outputs ? "" : kOtherWindowTexts);
+    }
+  });
+}
+
+TEST_F(On1024x768, EveryNumberBoxShowsItsLongestValuesWhole) { expectEveryNumberShownWhole(); }
+TEST_F(At125Percent, EveryNumberBoxShowsItsLongestValuesWhole) { expectEveryNumberShownWhole(); }
+TEST_F(At200Percent, EveryNumberBoxShowsItsLongestValuesWhole) { expectEveryNumberShownWhole(); }
 
 // ------------------------------------------------- the focus kept in view
 

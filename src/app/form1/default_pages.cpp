@@ -91,7 +91,8 @@ void connectionPage(QWidget* frame, AppContext& ctx) {
   g->addWidget(unitId, 0, 1);
   g->addWidget(makeButton(frame, QStringLiteral("Command106"), u8("删除列表中所有ID")), 0, 2);
 
-  auto* softwareId = makeLineEdit(frame, QStringLiteral("Text19(20)"), m);
+  // Thirteen digits.
+  auto* softwareId = makeValueBox(frame, QStringLiteral("Text19(20)"), m, {QStringLiteral("9999999999999")});
   g->addWidget(makeCaption(frame, u8("设置软件的网络身份ID号："), softwareId), 1, 0, Qt::AlignRight | Qt::AlignVCenter);
   g->addWidget(softwareId, 1, 1);
 

@@ -32,6 +32,11 @@ QLineEdit* makeLineEdit(QWidget* parent, const QString& name, FieldModel* model)
   return named(new QLineEdit(parent), name, model);
 }
 
+QLineEdit* makeValueBox(QWidget* parent, const QString& name, FieldModel* model, const QStringList& forms,
+                        ValueBox::Width width) {
+  return named(new ValueBox(parent, forms, width), name, model);
+}
+
 QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* model) {
   return named(new PageTextBox(parent), name, model);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/value_box.h"
 #include "store/field_model.h"
 #include "store/group_windows_table.h"
 
@@ -25,6 +26,17 @@ namespace rtu {
 // `model` (pass nullptr to leave it unbound).
 
 QLineEdit* makeLineEdit(QWidget* parent, const QString& name, FieldModel* model);
+// A box for values of the longest `forms` ({"65535"}, {"999999", "+99999"}),
+// which it shows whole (see ValueBox); `width` says whether it takes more
+// room where its layout gives it.
+QLineEdit* makeValueBox(QWidget* parent, const QString& name, FieldModel* model, const QStringList& forms,
+                        ValueBox::Width width = ValueBox::Width::Stretches);
+// The longest phone numbers and network IDs that a number box shows whole:
+// an international number of fifteen digits, with "*+" before it for a
+// fixed line; a network ID of thirteen digits after its "000"; a QQ number
+// of eleven digits.
+inline const QStringList kPhoneNumberForms = {QStringLiteral("*+999999999999999"), QStringLiteral("0009999999999999"),
+                                              QStringLiteral("QQ:99999999999")};
 // A multi-line box (see PageTextBox).
 QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* model);
 // An editable combo box with its list, as wide as its longest entry (see

@@ -20,17 +20,31 @@
 namespace rtu::analog {
 namespace {
 
-// An alarm value of a U channel shares its width with the note after it.
-constexpr int kNotedBoxWidth = 64;
-
 // A channel's box, named as its check names it: its caption tells its
-// channel on some rows only.
+// channel on some rows only. A number box shows what reaches the unit of
+// an alarm value or display range, six digits or a sign and five, and of a
+// sensor voltage, four characters; one with a note after it is no wider
+// than that.
 QWidget* makeBox(QWidget* parent, const ChannelRow& row, FieldModel& model) {
+  const ValueBox::Width width = row.note.isEmpty() ? ValueBox::Width::Stretches : ValueBox::Width::Fits;
   QWidget* box = nullptr;
-  if (row.kind == BoxKind::Mode)
-    box = makeComboBox(parent, row.control, {kAlarmAndControlMode, kControlOnlyMode}, &model);
-  else
-    box = makeLineEdit(parent, row.control, &model);
+  switch (row.kind) {
+    case BoxKind::Mode:
+      box = makeComboBox(parent, row.control, {kAlarmAndControlMode, kControlOnlyMode}, &model);
+      break;
+    case BoxKind::Decimal3:
+      box = makeValueBox(parent, row.control, &model,
+                         {QStringLiteral("999999"), QStringLiteral("+99999"), QStringLiteral("-99999")}, width);
+      break;
+    case BoxKind::Decimal2:
+      box = makeValueBox(parent, row.control, &model,
+                         {QStringLiteral("9999"), QStringLiteral("+999"), QStringLiteral("-999")}, width);
+      break;
+    case BoxKind::Text:
+    case BoxKind::Symbol:
+      box = makeLineEdit(parent, row.control, &model);
+      break;
+  }
   box->setAccessibleName(row.name);
   return box;
 }
@@ -59,7 +73,6 @@ QGridLayout* channelBlock(QWidget* frame, FieldModel& model, int first, int last
       if (rows[r].note.isEmpty()) {
         grid->addWidget(box, r, column + 1, 1, 2);
       } else {
-        box->setMaximumWidth(kNotedBoxWidth);
         grid->addWidget(box, r, column + 1);
         grid->addWidget(makeNote(frame, rows[r].note), r, column + 2);
       }
@@ -70,13 +83,12 @@ QGridLayout* channelBlock(QWidget* frame, FieldModel& model, int first, int last
   return grid;
 }
 
-// A short number box with its unit after it.
-QHBoxLayout* secondsLine(QWidget* frame, FieldModel& model, const QString& control, const QString& unit,
-                         QWidget*& box) {
+// A number box of seconds as wide as its longest value, with its unit after it.
+QHBoxLayout* secondsLine(QWidget* frame, FieldModel& model, const QString& control, const QString& longest,
+                         const QString& unit, QWidget*& box) {
   auto* line = new QHBoxLayout;
   line->setSpacing(6);
-  box = makeLineEdit(frame, control, &model);
-  box->setMaximumWidth(110);
+  box = makeValueBox(frame, control, &model, {longest}, ValueBox::Width::Fits);
   line->addWidget(box);
   line->addWidget(makeCaption(frame, unit));
   line->addStretch(1);
@@ -91,8 +103,13 @@ QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
   numbers->setHorizontalSpacing(8);
   numbers->setVerticalSpacing(2);
   QWidget* first = nullptr;
+  // A number of the shared fields reaches the unit with sixteen characters
+  // at the most: sixteen digits, or "QQ:" and thirteen, which come back as
+  // "CC" and the digits.
+  const QStringList longestNumber = {QStringLiteral("9999999999999999"), QStringLiteral("QQ:9999999999999"),
+                                     QStringLiteral("CC9999999999999")};
   for (int i = 0; i < 6; ++i) {
-    QLineEdit* number = makeLineEdit(frame, alarmNumberControl(i), &model);
+    QLineEdit* number = makeValueBox(frame, alarmNumberControl(i), &model, longestNumber);
     number->setAccessibleName(alarmNumberName(i));
     if (!first) first = number;
     numbers->addWidget(number, i / 2, i % 2);
@@ -102,17 +119,19 @@ QGridLayout* sharedBlock(QWidget* frame, FieldModel& model) {
   grid->addWidget(makeNote(frame, kNumberNote), 3, 1);
 
   QWidget* interval = nullptr;
-  QHBoxLayout* intervalLine = secondsLine(frame, model, kIntervalControl, kIntervalUnit, interval);
+  // The interval goes to the unit in three bytes, the hold time in one.
+  QHBoxLayout* intervalLine =
+      secondsLine(frame, model, kIntervalControl, QStringLiteral("16777215"), kIntervalUnit, interval);
   interval->setAccessibleName(kIntervalName);
   grid->addWidget(makeCaption(frame, kIntervalCaption, interval), 0, 2, Qt::AlignRight | Qt::AlignVCenter);
   grid->addLayout(intervalLine, 0, 3);
-  QLineEdit* send = makeLineEdit(frame, kSendNumberControl, &model);
+  QLineEdit* send = makeValueBox(frame, kSendNumberControl, &model, longestNumber);
   grid->addWidget(makeCaption(frame, kSendNumberCaption, send), 1, 2, Qt::AlignRight | Qt::AlignVCenter);
   grid->addWidget(send, 1, 3);
   grid->addWidget(makeNote(frame, kNumberNote), 2, 3);
 
   QWidget* hold = nullptr;
-  QHBoxLayout* holdLine = secondsLine(frame, model, kHoldControl, kHoldUnit, hold);
+  QHBoxLayout* holdLine = secondsLine(frame, model, kHoldControl, QStringLiteral("255"), kHoldUnit, hold);
   grid->addWidget(makeCaption(frame, kHoldCaption, hold), 0, 4, Qt::AlignRight | Qt::AlignVCenter);
   grid->addLayout(holdLine, 0, 5);
   QLabel* holdNote = makeNote(frame, kHoldNote);

@@ -48,8 +48,9 @@ QGroupBox* makeRelayOutputFrame(QWidget* parent, FieldModel& model, const RelayO
   QRadioButton* delay = nullptr;
   makeOptionPair(switchState, delay, frame, controls.switchState, kSwitchStateCaption, controls.delayOption,
                  kDelayCaption, &model);
-  QLineEdit* seconds = makeLineEdit(frame, controls.delayBox, &model);
-  seconds->setFixedWidth(seconds->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
+  // A unit reports up to 65535 seconds.
+  QLineEdit* seconds =
+      makeValueBox(frame, controls.delayBox, &model, {QStringLiteral("65535")}, ValueBox::Width::Fits);
   nameByHeading(seconds, relayLabel, kSecondsCaption);
 
   grid->addWidget(switchState, 0, 0, 1, 3);

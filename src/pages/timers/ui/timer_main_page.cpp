@@ -53,7 +53,7 @@ QFrame* makeReportNumberBox(QWidget* parent, FieldModel& model) {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(10, 8, 10, 8);
   layout->setSpacing(4);
-  QLineEdit* number = makeLineEdit(box, kReportNumberControl, &model);
+  QLineEdit* number = makeValueBox(box, kReportNumberControl, &model, kPhoneNumberForms);
   number->setMinimumWidth(twipsToPixelsX(2625, parent));
   QLabel* caption = makeCaption(box, kReportNumberCaption, number, main_page::kReportNumberLabel);
   caption->setWordWrap(true);

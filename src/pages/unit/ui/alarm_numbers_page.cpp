@@ -52,7 +52,7 @@ QFrame* numberTable(QWidget* parent, FieldModel& m) {
     grid->addWidget(heading, 0, g, Qt::AlignHCenter);
     for (int number = 1; number <= kNumbersPerGroup; ++number) {
       // Named by its column's heading and its row, as the page's check names it.
-      QLineEdit* box = makeLineEdit(table, alarmNumberControl(g, number), &m);
+      QLineEdit* box = makeValueBox(table, alarmNumberControl(g, number), &m, kPhoneNumberForms);
       box->setAccessibleName(alarmNumberName(g, number));
       grid->addWidget(box, number, g);
     }
@@ -85,16 +85,18 @@ void buildAlarmNumbersPage(QWidget* frame, AppContext& ctx) {
   addCaptioned(g, 1, 0, makeCaption(frame, caption::kPassword, password, QStringLiteral("Label1(69)")), password);
   g->addWidget(makeNote(frame, QStringLiteral("Label100(0)"), u8(kPasswordNote)), 1, 2, 1, 2, Qt::AlignTop);
 
-  QLineEdit* arming = makeLineEdit(frame, a::kArmingReport, &m);
+  QLineEdit* arming = makeValueBox(frame, a::kArmingReport, &m, kPhoneNumberForms);
   QLabel* armingCaption = makeCaption(frame, caption::kArmingReport, arming, QStringLiteral("Label1(126)"));
   armingCaption->setWordWrap(true);
   g->addWidget(armingCaption, 2, 0, 1, 4);
   g->addWidget(arming, 3, 1);
   g->addWidget(makeNote(frame, QStringLiteral("Label4(3)"), u8(kIdRule)), 4, 1, 1, 3);
 
-  QLineEdit* longitude = makeLineEdit(frame, a::kLongitude, &m);
+  // A coordinate has the sixteen characters of its slot at the most.
+  const QStringList coordinate = {QStringLiteral("-999.99999999999")};
+  QLineEdit* longitude = makeValueBox(frame, a::kLongitude, &m, coordinate);
   addCaptioned(g, 5, 0, makeCaption(frame, caption::kLongitude, longitude, QStringLiteral("Label1(157)")), longitude);
-  QLineEdit* latitude = makeLineEdit(frame, a::kLatitude, &m);
+  QLineEdit* latitude = makeValueBox(frame, a::kLatitude, &m, coordinate);
   addCaptioned(g, 5, 1, makeCaption(frame, caption::kLatitude, latitude, QStringLiteral("Label1(158)")), latitude);
   g->addWidget(makeNote(frame, QStringLiteral("Label4(13)"), u8(kCoordinatesNote)), 6, 0, 1, 4);
   g->setColumnStretch(1, 1);

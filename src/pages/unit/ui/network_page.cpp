@@ -62,9 +62,8 @@ QHBoxLayout* octetBoxes(QWidget* parent, FieldModel& m) {
       dot->setFont(font);
       row->addWidget(dot);
     }
-    QLineEdit* octet = makeLineEdit(parent, n::kOctets[i], &m);
+    QLineEdit* octet = makeValueBox(parent, n::kOctets[i], &m, {QStringLiteral("255")}, ValueBox::Width::Fits);
     octet->setAccessibleName(octetName(i));
-    octet->setMaximumWidth(56);
     row->addWidget(octet);
   }
   row->addStretch(1);
@@ -80,9 +79,9 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   // The unit's own ID and group number.
   auto* ids = new QGridLayout;
   ids->setHorizontalSpacing(8);
-  QLineEdit* hostId = makeLineEdit(frame, n::kHostId, &m);
+  QLineEdit* hostId = makeValueBox(frame, n::kHostId, &m, kPhoneNumberForms);
   addCaptioned(ids, 0, 0, makeCaption(frame, caption::kHostId, hostId, QStringLiteral("Label1(0)")), hostId);
-  QLineEdit* groupNumber = makeLineEdit(frame, n::kGroupNumber, &m);
+  QLineEdit* groupNumber = makeValueBox(frame, n::kGroupNumber, &m, kPhoneNumberForms);
   addCaptioned(ids, 1, 0, makeCaption(frame, caption::kGroupNumber, groupNumber, QStringLiteral("Label1(64)")),
                groupNumber);
   ids->addWidget(makeCaption(frame, u8(kGroupRule), nullptr, QStringLiteral("Label1(62)")), 2, 0,
@@ -109,11 +108,10 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   // The port, the keep-alive period, the protocol and the mobile data link.
   auto* link = new QGridLayout;
   link->setHorizontalSpacing(8);
-  const auto line = [&](int row, int pair, const QString& control, const QString& text, const char* captionName) {
-    QLineEdit* input = makeLineEdit(frame, control, &m);
+  const auto line = [&](int row, int pair, QLineEdit* input, const QString& text, const char* captionName) {
     addCaptioned(link, row, pair, makeCaption(frame, text, input, QLatin1String(captionName)), input);
   };
-  line(0, 0, n::kPort, caption::kPort, "Label1(59)");
+  line(0, 0, makeValueBox(frame, n::kPort, &m, {QStringLiteral("65535")}), caption::kPort, "Label1(59)");
   QComboBox* heartbeat = makeComboBox(frame, n::kHeartbeat, heartbeatCode().entries(), &m);
   addCaptioned(link, 0, 1, makeCaption(frame, caption::kHeartbeat, heartbeat, QStringLiteral("Label1(60)")), heartbeat);
   // Shown only: never read, written, stored or sent.
@@ -121,9 +119,9 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   protocol->setEditText(QStringLiteral("TCP协议"));
   protocol->setEnabled(false);
   addCaptioned(link, 1, 0, makeCaption(frame, caption::kProtocol, protocol, QStringLiteral("Label1(61)")), protocol);
-  line(1, 1, n::kAccessPoint, caption::kAccessPoint, "Label1(65)");
-  line(2, 0, n::kGsmUser, caption::kGsmUser, "Label1(155)");
-  line(2, 1, n::kGsmPassword, caption::kGsmPassword, "Label1(156)");
+  line(1, 1, makeLineEdit(frame, n::kAccessPoint, &m), caption::kAccessPoint, "Label1(65)");
+  line(2, 0, makeLineEdit(frame, n::kGsmUser, &m), caption::kGsmUser, "Label1(155)");
+  line(2, 1, makeLineEdit(frame, n::kGsmPassword, &m), caption::kGsmPassword, "Label1(156)");
   link->setColumnStretch(1, 1);
   link->setColumnStretch(3, 1);
   content->addLayout(link);
@@ -139,7 +137,7 @@ void buildNetworkSettingsPage(QWidget* frame, AppContext& ctx) {
   // The serial port's transparent data.
   auto* serial = new QGridLayout;
   serial->setHorizontalSpacing(8);
-  QLineEdit* receiver = makeLineEdit(frame, n::kDefaultReceiver, &m);
+  QLineEdit* receiver = makeValueBox(frame, n::kDefaultReceiver, &m, kPhoneNumberForms);
   addCaptioned(serial, 0, 0, makeCaption(frame, caption::kDefaultReceiver, receiver, QStringLiteral("Label1(63)")),
                receiver);
   serial->addWidget(makeNote(frame, QStringLiteral("Label4(14)"), u8(kReceiverNote), true), 0, 2, 1, 2);
