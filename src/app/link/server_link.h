@@ -56,16 +56,20 @@ class ServerLink : public QObject {
   ~ServerLink() override;
 
   // SendLogin. An empty or refused SoftwareId shows its message (never two
-  // boxes at once) and sends nothing; a login without a usable endpoint (no
-  // option selected, a port that is not 1..65535, an address that does not
-  // parse, a host name that does not resolve) sends nothing and shows
-  // nothing. A host name is resolved without blocking; the login goes out
-  // when the name has resolved, unless a later login has gone elsewhere (or
-  // nowhere) meanwhile.
+  // boxes at once) and sends nothing; a login that cannot go to the server
+  // the page " 上网设置 " names (no option
+  // selected, a port that is not 1..65535, octet boxes that make no
+  // address, an empty host name or one that is not found) sends nothing
+  // and shows nothing. A host name is looked up without blocking; the login
+  // goes out when the name has been found, unless a later login has gone
+  // elsewhere (or nowhere) meanwhile.
   void sendLogin();
 
   // Form1.Command40_Click: connect or disconnect by the button's caption.
   void clickConnectButton();
+
+  // Whether a login waits for its host name's lookup.
+  bool lookingUp() const { return lookupId_ != -1; }
 
   // One datagram to the server the last login went to. Nothing is sent
   // before the first login has gone out or after close(); a failed send is
@@ -120,7 +124,7 @@ class ServerLink : public QObject {
 
   // The host-name login waiting for its lookup.
   int lookupId_ = -1;
-  QString lookupName_;
+  QString lookupName_;  // as typed
   Bytes lookupFrame_;
   quint16 lookupPort_ = 0;
 };
