@@ -71,7 +71,9 @@ void ServerLink::reportLoginProblem(const QString& text) {
   reportingLogin_ = false;
 }
 
-void ServerLink::sendLogin() {
+void ServerLink::sendLogin() { login(false); }
+
+void ServerLink::login(bool tell) {
   if (closed_) return;
   // A login that goes nowhere, or elsewhere, also drops a host-name lookup
   // still under way for an earlier one: that login would be out of date.
@@ -91,6 +93,7 @@ void ServerLink::sendLogin() {
   const unit::LoginServer server = unit::loginServer(main_);
   if (!server.problem.isEmpty()) {
     cancelLookup();
+    if (tell) reportLoginProblem(server.problem);
     return;
   }
   if (server.address) {
@@ -106,9 +109,13 @@ void ServerLink::sendLogin() {
   }
   lookupFrame_ = *frame;
   lookupPort_ = server.port;
-  if (lookupId_ != -1 && lookupName_ == server.hostName) return;  // the lookup under way sends this login
+  if (lookupId_ != -1 && lookupName_ == server.hostName) {
+    lookupTells_ = lookupTells_ || tell;  // the lookup under way sends this login
+    return;
+  }
   cancelLookup();
   lookupName_ = server.hostName;
+  lookupTells_ = tell;
   lookupId_ = QHostInfo::lookupHost(server.hostName.trimmed(), this, &ServerLink::onHostLookedUp);
 }
 
@@ -116,13 +123,21 @@ void ServerLink::cancelLookup() {
   if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
   lookupId_ = -1;
   lookupName_.clear();
+  lookupTells_ = false;
 }
 
 void ServerLink::onHostLookedUp(const QHostInfo& info) {
   if (info.lookupId() != lookupId_) return;
+  const QString name = lookupName_;
+  const bool tell = lookupTells_;
   lookupId_ = -1;
   lookupName_.clear();
-  if (closed_ || info.error() != QHostInfo::NoError || info.addresses().isEmpty()) return;
+  lookupTells_ = false;
+  if (closed_) return;
+  if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+    if (tell) reportLoginProblem(unit::hostNameNotFound(name));
+    return;
+  }
   QHostAddress chosen = info.addresses().front();
   for (const QHostAddress& a : info.addresses()) {
     if (a.protocol() == QAbstractSocket::IPv4Protocol) {
@@ -201,7 +216,7 @@ void ServerLink::clickConnectButton() {
     main_.setText(field(link::kConnectButton), field(link::kDisconnectCaption));
     setLamp(false);
     main_.setText(field(link::kConnectionCaption), field(link::kConnecting));
-    sendLogin();
+    login(true);
     if (!loginTimer_.isActive()) loginTimer_.start();
     // Keeps an edited SoftwareId, also an empty one.
     const QString id = main_.text(field(link::kSoftwareId));
@@ -210,6 +225,7 @@ void ServerLink::clickConnectButton() {
     else if (store_)
       store_->writeLine(field(link::kSoftwareIdFile), id);
   } else if (caption == field(link::kDisconnectCaption)) {
+    lookupTells_ = false;  // the user no longer waits for the login
     main_.setText(field(link::kConnectButton), field(link::kConnectCaption));
     setLamp(false);
     main_.setText(field(link::kConnectionCaption), field(link::kNotConnected));

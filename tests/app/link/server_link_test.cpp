@@ -3,6 +3,7 @@
 #include "protocol/transaction/link_fields.h"
 #include "store/field_store.h"
 #include "support/fake_server.h"
+#include "support/message_box.h"
 #include "support/patience.h"
 #include "transaction/test_printers.h"
 
@@ -10,6 +11,7 @@
 
 #include <QHostInfo>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,44 @@ const std::vector<UnusableEndpoint>& unusableEndpoints() {
   return cases;
 }
 
+const UnusableEndpoint& unusableEndpoint(const std::string& name) {
+  const auto& cases = unusableEndpoints();
+  return *std::find_if(cases.begin(), cases.end(), [&](const UnusableEndpoint& c) { return c.name == name; });
+}
+
+TEST_F(ServerLinkTest, ConnectWithALoginThatCannotGoOutShowsOneBoxNamingTheFieldAndSendsNothing) {
+  for (const UnusableEndpoint& c : unusableEndpoints()) {
+    SCOPED_TRACE(c.name);
+    ServerLink& l = linkWith(c.edit);
+    l.clickConnectButton();
+    // A host name's box comes when its lookup ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty() && !l.lookingUp(); }, test::kPatienceMs));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "系统出错！");
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(model.text(link::kConnectButton), QString(link::kDisconnectCaption));
+    EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnecting));
+    EXPECT_TRUE(l.loginTimer().isActive());
+    expectOnlyTheMendedLogin(l);
+    EXPECT_EQ(messages.size(), 1u) << "a login that goes out shows no box";
+    serverLink.reset();
+    messages.clear();
+  }
+}
+
+TEST_F(ServerLinkTest, TheConnectButtonsRefusalIsACriticalBox) {
+  model.setText(network::kPort, "2172x");
+  ServerLink l(model, dispatcher, nullptr, {60000, 60000});
+  test::ShownBox shown;
+  QTimer::singleShot(0, &l, [&] {
+    if (QMessageBox* box = test::readActiveBox(shown)) box->accept();
+  });
+  l.clickConnectButton();
+  EXPECT_EQ(shown.icon, QMessageBox::Critical);
+  EXPECT_EQ(shown.title, "系统出错！");
+  EXPECT_TRUE(shown.text.startsWith("“中心服务器的通讯端口号”填的是“2172x”")) << shown.text.toStdString();
+}
+
 TEST_F(ServerLinkTest, ALoginThatCannotGoOutOnATickSendsNothingAndShowsNothing) {
   for (const UnusableEndpoint& c : unusableEndpoints()) {
     SCOPED_TRACE(c.name);
@@ -307,6 +347,97 @@ TEST_F(ServerLinkTest, ALoginThatCannotGoOutOnATickSendsNothingAndShowsNothing) 
     EXPECT_TRUE(messages.empty());
     expectOnlyTheMendedLogin(l);
     serverLink.reset();
+  }
+}
+
+// After the box of "连接网络" the login timer goes on logging in, without a box.
+TEST_F(ServerLinkTest, TheLoginTimersTicksAfterTheConnectButtonsBoxStaySilent) {
+  for (const char* name : {"port with a letter", "host name not found"}) {
+    const UnusableEndpoint& c = unusableEndpoint(name);
+    SCOPED_TRACE(c.name);
+    ServerLink& l = linkWith(c.edit, {10, 60000});
+    QSignalSpy ticks(&l.loginTimer(), &QTimer::timeout);
+    l.clickConnectButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty() && ticks.count() >= 3; }, test::kPatienceMs));
+    l.loginTimer().stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.lookingUp(); }, test::kPatienceMs)) << "the last tick's lookup ends";
+    EXPECT_EQ(messages.size(), 1u);
+    expectOnlyTheMendedLogin(l);
+    serverLink.reset();
+    messages.clear();
+  }
+}
+
+TEST_F(ServerLinkTest, TheSixteenthKeepAliveTickWithABadPortStaysSilent) {
+  ServerLink& l = makeLink({60000, 5});
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
+  model.setText(network::kPort, "2172x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnecting; }, test::kPatienceMs))
+      << "the 16th tick logs in again";
+  l.keepAliveTimer().stop();
+  EXPECT_TRUE(messages.empty());
+}
+
+// Whose lookup tells: a host name not found is told when the login that
+// "连接网络" made waits for the lookup as it ends, whichever login started it.
+TEST_F(ServerLinkTest, AHostNameNotFoundIsToldForTheConnectButtonsLoginAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(ServerLink&)> steps;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"a tick", [](ServerLink& l) { l.sendLogin(); }, 0},
+      {"the button, then a tick on its lookup",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.sendLogin();
+       },
+       1},
+      {"a tick, then the button on its lookup",
+       [](ServerLink& l) {
+         l.sendLogin();
+         l.clickConnectButton();
+       },
+       1},
+      {"the button, then \"断开网络\"",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.clickConnectButton();
+       },
+       0},
+      {"the button, then a tick to another name",
+       [this](ServerLink& l) {
+         l.clickConnectButton();
+         model.setText(network::kHostName, "other-server.invalid");
+         l.sendLogin();
+       },
+       0},
+      {"the button, then close()",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.close();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    byHostName(model, "rtu-server.invalid");
+    ServerLink& l = makeLink();
+    c.steps(l);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.lookingUp(); }, test::kPatienceMs));
+    // A lookup of the name made now ends after one still running for it.
+    QObject context;
+    bool lookedUp = false;
+    QHostInfo::lookupHost("rtu-server.invalid", &context, [&](const QHostInfo&) { lookedUp = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lookedUp; }, test::kPatienceMs));
+    ASSERT_EQ(messages.size(), c.boxes);
+    if (c.boxes == 1) {
+      EXPECT_EQ(messages[0].text, unusableEndpoint("host name not found").message);
+    }
+    serverLink.reset();
+    messages.clear();
   }
 }
 
