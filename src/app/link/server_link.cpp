@@ -1,5 +1,6 @@
 #include "app/link/server_link.h"
 
+#include "pages/unit/network_settings.h"
 #include "protocol/frame.h"
 #include "protocol/transaction/command_transaction.h"
 #include "protocol/transaction/link_fields.h"
@@ -21,13 +22,6 @@ constexpr int kLoginEveryKeepAlives = 16;
 
 QByteArray toByteArray(const Bytes& b) {
   return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-// The port text as a port: a whole number from 1 to 65535, else 0.
-quint16 portOf(const QString& text) {
-  bool ok = false;
-  const int port = text.trimmed().toInt(&ok);
-  return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : 0;
 }
 
 // An IPv4-mapped IPv6 address as its IPv4 address.
@@ -77,7 +71,9 @@ void ServerLink::reportLoginProblem(const QString& text) {
   reportingLogin_ = false;
 }
 
-void ServerLink::sendLogin() {
+void ServerLink::sendLogin() { login(false); }
+
+void ServerLink::login(bool tell) {
   if (closed_) return;
   // A login that goes nowhere, or elsewhere, also drops a host-name lookup
   // still under way for an earlier one: that login would be out of date.
@@ -94,43 +90,54 @@ void ServerLink::sendLogin() {
     return;
   }
 
-  const quint16 port = portOf(main_.text(field(link::kPort)));
-  if (port != 0 && main_.option(field(link::kByHostName))) {
-    const QString name = main_.text(field(link::kHostName)).trimmed();
-    QHostAddress literal;
-    if (!name.isEmpty() && !literal.setAddress(name)) {
-      lookupFrame_ = *frame;
-      lookupPort_ = port;
-      if (lookupId_ != -1 && lookupName_ == name) return;  // the lookup under way sends this login
-      cancelLookup();
-      lookupName_ = name;
-      lookupId_ = QHostInfo::lookupHost(name, this, &ServerLink::onHostLookedUp);
-      return;
-    }
+  const unit::LoginServer server = unit::loginServer(main_);
+  if (!server.problem.isEmpty()) {
     cancelLookup();
-    if (!literal.isNull()) sendTo(literal, port, *frame);
+    if (tell) reportLoginProblem(server.problem);
+    return;
+  }
+  if (server.address) {
+    cancelLookup();
+    sendTo(QHostAddress(*server.address), server.port, *frame);
+    return;
+  }
+  QHostAddress literal;
+  if (literal.setAddress(server.hostName.trimmed())) {
+    cancelLookup();
+    sendTo(literal, server.port, *frame);
+    return;
+  }
+  lookupFrame_ = *frame;
+  lookupPort_ = server.port;
+  if (lookupId_ != -1 && lookupName_ == server.hostName) {
+    lookupTells_ = lookupTells_ || tell;  // the lookup under way sends this login
     return;
   }
   cancelLookup();
-  if (port != 0 && main_.option(field(link::kByAddress))) {
-    QStringList octets;
-    for (int i = 0; i < 4; ++i) octets << main_.text(indexed(QStringLiteral("Text19"), 4 + i));
-    QHostAddress address;
-    if (address.setAddress(octets.join(QLatin1Char('.')))) sendTo(address, port, *frame);
-  }
+  lookupName_ = server.hostName;
+  lookupTells_ = tell;
+  lookupId_ = QHostInfo::lookupHost(server.hostName.trimmed(), this, &ServerLink::onHostLookedUp);
 }
 
 void ServerLink::cancelLookup() {
   if (lookupId_ != -1) QHostInfo::abortHostLookup(lookupId_);
   lookupId_ = -1;
   lookupName_.clear();
+  lookupTells_ = false;
 }
 
 void ServerLink::onHostLookedUp(const QHostInfo& info) {
   if (info.lookupId() != lookupId_) return;
+  const QString name = lookupName_;
+  const bool tell = lookupTells_;
   lookupId_ = -1;
   lookupName_.clear();
-  if (closed_ || info.error() != QHostInfo::NoError || info.addresses().isEmpty()) return;
+  lookupTells_ = false;
+  if (closed_) return;
+  if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+    if (tell) reportLoginProblem(unit::hostNameNotFound(name));
+    return;
+  }
   QHostAddress chosen = info.addresses().front();
   for (const QHostAddress& a : info.addresses()) {
     if (a.protocol() == QAbstractSocket::IPv4Protocol) {
@@ -209,7 +216,7 @@ void ServerLink::clickConnectButton() {
     main_.setText(field(link::kConnectButton), field(link::kDisconnectCaption));
     setLamp(false);
     main_.setText(field(link::kConnectionCaption), field(link::kConnecting));
-    sendLogin();
+    login(true);
     if (!loginTimer_.isActive()) loginTimer_.start();
     // Keeps an edited SoftwareId, also an empty one.
     const QString id = main_.text(field(link::kSoftwareId));
@@ -218,6 +225,7 @@ void ServerLink::clickConnectButton() {
     else if (store_)
       store_->writeLine(field(link::kSoftwareIdFile), id);
   } else if (caption == field(link::kDisconnectCaption)) {
+    lookupTells_ = false;  // the user no longer waits for the login
     main_.setText(field(link::kConnectButton), field(link::kConnectCaption));
     setLamp(false);
     main_.setText(field(link::kConnectionCaption), field(link::kNotConnected));

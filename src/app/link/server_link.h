@@ -55,17 +55,27 @@ class ServerLink : public QObject {
              QObject* parent = nullptr);
   ~ServerLink() override;
 
-  // SendLogin. An empty or refused SoftwareId shows its message (never two
-  // boxes at once) and sends nothing; a login without a usable endpoint (no
-  // option selected, a port that is not 1..65535, an address that does not
-  // parse, a host name that does not resolve) sends nothing and shows
-  // nothing. A host name is resolved without blocking; the login goes out
-  // when the name has resolved, unless a later login has gone elsewhere (or
-  // nowhere) meanwhile.
+  // SendLogin, as the login timer, the keep-alive's 16th tick and a
+  // device operation's time-out make it. An empty or refused SoftwareId
+  // shows its message (never two boxes at once) and sends nothing; a login
+  // that cannot go to the server the page " 上网设置 " names (no option
+  // selected, a port that is not 1..65535, octet boxes that make no
+  // address, an empty host name or one that is not found) sends nothing
+  // and shows nothing. A host name is looked up without blocking; the login
+  // goes out when the name has been found, unless a later login has gone
+  // elsewhere (or nowhere) meanwhile.
   void sendLogin();
 
   // Form1.Command40_Click: connect or disconnect by the button's caption.
+  // Its login is the one that says why it cannot go out: one box, titled
+  // "系统出错！", names the field of " 上网设置 " that is wrong, with its
+  // text. A host name not found is told when its lookup ends, also when
+  // the logins of later ticks have waited for the same lookup; it is not
+  // told once "断开网络" was pressed or a later login went elsewhere.
   void clickConnectButton();
+
+  // Whether a login waits for its host name's lookup.
+  bool lookingUp() const { return lookupId_ != -1; }
 
   // One datagram to the server the last login went to. Nothing is sent
   // before the first login has gone out or after close(); a failed send is
@@ -95,6 +105,9 @@ class ServerLink : public QObject {
  private:
   void onReadyRead();
   void onKeepAliveTick();
+  // The login; `tell` when the user asked for it and is told why it cannot
+  // go out.
+  void login(bool tell);
   void onHostLookedUp(const QHostInfo& info);
   void cancelLookup();
   void connectedTransition();
@@ -118,9 +131,11 @@ class ServerLink : public QObject {
   QHostAddress serverAddress_;
   quint16 serverPort_ = 0;
 
-  // The host-name login waiting for its lookup.
+  // The host-name login waiting for its lookup; lookupTells_ while the
+  // connect button's login waits for it.
   int lookupId_ = -1;
-  QString lookupName_;
+  QString lookupName_;  // as typed
+  bool lookupTells_ = false;
   Bytes lookupFrame_;
   quint16 lookupPort_ = 0;
 };

@@ -257,7 +257,82 @@ std::uint8_t serialCustomMarker(const QString& baud, const QString& parity) {
   return parity != kDefaultParity || baud != kDefaultBaud ? kSerialCustom : 0xFF;
 }
 
-QString octetName(int i) { return captionName(caption::kByAddress) + QStringLiteral("的第%1个地址栏").arg(i + 1); }
+QString octetName(int i, bool inMessage) {
+  return (inMessage ? quotedCaption(caption::kByAddress) : captionName(caption::kByAddress)) +
+         QStringLiteral("的第%1个地址栏").arg(i + 1);
+}
+
+namespace {
+
+// A whole number from `low` to `high` in decimal digits (a leading 0 makes
+// no octal number), blanks around it allowed.
+std::optional<quint32> wholeNumber(const QString& text, quint32 low, quint32 high) {
+  const QString digits = text.trimmed();
+  if (digits.isEmpty() || digits.size() > 5) return std::nullopt;
+  quint32 value = 0;
+  for (const QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + static_cast<quint32>(c.unicode() - u'0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A refused login: the field (as a message names it) and what is wrong with
+// it, then that nothing went out.
+QString loginRefusal(const QString& fieldAndWhy) {
+  return fieldAndWhy + QStringLiteral("，设置软件没有向中心服务器发出登录信息！");
+}
+
+// A field whose text is not what it must hold (`rule`), or that is empty.
+QString loginRefusal(const QString& field, const QString& typed, const QString& rule) {
+  if (typed.trimmed().isEmpty()) return loginRefusal(field + QStringLiteral("没有填写，要填") + rule);
+  return loginRefusal(field + QStringLiteral("填的是“") + typed + QStringLiteral("”，不是") + rule);
+}
+
+LoginServer refusedLogin(const QString& problem) {
+  LoginServer server;
+  server.problem = problem;
+  return server;
+}
+
+}  // namespace
+
+LoginServer loginServer(const FieldModel& m) {
+  LoginServer server;
+  if (m.option(n::kByHostName)) {
+    server.hostName = m.text(n::kHostName);
+    if (server.hostName.trimmed().isEmpty()) {
+      return refusedLogin(
+          loginRefusal(quotedCaption(caption::kByHostName), QString(), QStringLiteral("中心服务器的域名")));
+    }
+  } else if (m.option(n::kByAddress)) {
+    quint32 address = 0;
+    for (int i = 0; i < 4; ++i) {
+      const QString typed = m.text(n::kOctets[i]);
+      const std::optional<quint32> octet = wholeNumber(typed, 0, 255);
+      if (!octet) return refusedLogin(loginRefusal(octetName(i, true), typed, QStringLiteral("0到255的整数")));
+      address = address << 8 | *octet;
+    }
+    server.address = address;
+  } else {
+    return refusedLogin(loginRefusal(quotedCaption(caption::kByAddress) + QStringLiteral("和") +
+                                     quotedCaption(caption::kByHostName) +
+                                     QStringLiteral("都没有选中，要选其中一项")));
+  }
+  const QString port = m.text(n::kPort);
+  const std::optional<quint32> number = wholeNumber(port, 1, 65535);
+  if (!number) {
+    return refusedLogin(loginRefusal(quotedCaption(caption::kPort), port, QStringLiteral("1到65535的整数")));
+  }
+  server.port = static_cast<quint16>(*number);
+  return server;
+}
+
+QString hostNameNotFound(const QString& typed) {
+  return loginRefusal(quotedCaption(caption::kByHostName) + QStringLiteral("填的是“") + typed +
+                      QStringLiteral("”，这个域名查不到地址"));
+}
 
 std::optional<QString> networkSettingsInputProblem(const FieldModel& m) {
   InputCheck check;

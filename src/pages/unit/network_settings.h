@@ -82,8 +82,29 @@ std::uint8_t serialCustomMarker(const QString& baudText, const QString& parityTe
 
 // Octet box i (0..3) as the page names it, one of the four address boxes
 // that the page's check names after their option:
-// "以中心服务器的IP地址登陆的第1个地址栏".
-QString octetName(int i);
+// "以中心服务器的IP地址登陆的第1个地址栏", in a message
+// "“以中心服务器的IP地址登陆”的第1个地址栏".
+QString octetName(int i, bool inMessage = false);
+
+// The server the tool's login goes to, read from the page as it stands
+// (ServerEndpoint): the port, a whole number from 1 to 65535, and, by the
+// option set, the IPv4 address of the four octet boxes (each a decimal
+// number from 0 to 255, blanks around it allowed) or the host name as typed
+// (the host name when both options read set). When the login cannot go
+// there, `problem` says which field is wrong, by the page's name for it,
+// with its text as typed, and that no login went out; the other members
+// are then empty.
+struct LoginServer {
+  QString problem;
+  quint16 port = 0;
+  std::optional<quint32> address;  // by IP address
+  QString hostName;                // by host name, to be looked up
+};
+LoginServer loginServer(const FieldModel& model);
+
+// The problem of a login whose host name, as typed, was looked up and not
+// found.
+QString hostNameNotFound(const QString& typed);
 
 // Why the page's values cannot be written, the first problem found: a host
 // ID, default receiver ID or group number whose digits would not read back

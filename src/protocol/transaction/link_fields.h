@@ -2,7 +2,8 @@
 
 // The main window's fields that the link and every device operation read or
 // write, by control name in the main window's FieldModel, and the texts that
-// they compare with.
+// they compare with. ServerEndpoint is read from the page " 上网设置 " by
+// its own names (pages/unit/network_settings.h).
 namespace rtu::link {
 
 inline constexpr char kUnitId[] = "Combo1";                 // UnitId
@@ -13,13 +14,6 @@ inline constexpr char kConnectionLamp[] = "Shape1(0)";      // ConnectionLamp: "
 inline constexpr char kConnectButton[] = "Command40";       // its caption
 inline constexpr char kVersionModel[] = "Text1(0)";         // VersionDisplay, model
 inline constexpr char kVersionText[] = "Text2(0)";          // VersionDisplay, version and date
-
-// ServerEndpoint
-inline constexpr char kByHostName[] = "Option9(2)";
-inline constexpr char kByAddress[] = "Option10(2)";
-inline constexpr char kAddressOctet0[] = "Text19(4)";  // .. Text19(7)
-inline constexpr char kHostName[] = "Text19(8)";
-inline constexpr char kPort[] = "Text19(9)";
 
 inline constexpr char kNotConnected[] = "（状态：未连接）";
 inline constexpr char kConnecting[] = "（状态：正在连接。。。。。）";

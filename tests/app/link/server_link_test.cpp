@@ -1,7 +1,9 @@
 #include "app/link/server_link.h"
+#include "pages/unit/network_settings.h"
 #include "protocol/transaction/link_fields.h"
 #include "store/field_store.h"
 #include "support/fake_server.h"
+#include "support/message_box.h"
 #include "support/patience.h"
 #include "transaction/test_printers.h"
 
@@ -9,6 +11,7 @@
 
 #include <QHostInfo>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,7 @@
 namespace rtu {
 namespace {
 
+namespace network = unit::network;
 using test::FakeServer;
 using test::hexText;
 
@@ -45,14 +49,43 @@ class ServerLinkTest : public ::testing::Test {
     test::pointAt(model, server);
   }
 
+  // A link as at the program's start: the button reads "连接网络".
   ServerLink& makeLink(LinkTimings timings = {60000, 60000}) {
+    model.setText(link::kConnectButton, link::kConnectCaption);
     serverLink = std::make_unique<ServerLink>(model, dispatcher, store.get(), timings);
     serverLink->setReporter([this](const QString& title, const QString& text) { messages.push_back({title, text}); });
     return *serverLink;
   }
 
+  // A new link, with ServerEndpoint pointing at the server and then edited.
+  ServerLink& linkWith(const std::function<void(FieldModel&)>& edit, LinkTimings timings = {60000, 60000}) {
+    test::pointAt(model, server);
+    edit(model);
+    return makeLink(timings);
+  }
+
   // Runs events for ms milliseconds.
   static void pump(int ms) { QTest::qWait(ms); }
+
+  // Points ServerEndpoint at the server again and logs in under another
+  // SoftwareId: that login is all the server gets, so nothing went out
+  // there before it.
+  void expectOnlyTheMendedLogin(ServerLink& l) {
+    const QString id = model.text(link::kSoftwareId);
+    test::pointAt(model, server);
+    model.setText(link::kSoftwareId, "1234567890125");
+    l.sendLogin();
+    const std::string mended = "07 12 34 56 78 90 12 5F 00 FF EE 09";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return std::any_of(server.received().begin(), server.received().end(),
+                             [&](const Bytes& d) { return hexText(d) == mended; });
+        },
+        test::kPatienceMs));
+    EXPECT_EQ(server.received().size(), 1u);
+    model.setText(link::kSoftwareId, id);
+    server.clearReceived();
+  }
 
   QTemporaryDir root;
   std::unique_ptr<FieldStore> store;
@@ -226,49 +259,206 @@ TEST_F(ServerLinkTest, KeepAliveWithAnEmptySoftwareIdSendsTheLoneHeadAndWithABad
   EXPECT_TRUE(server.received().empty());
 }
 
-TEST_F(ServerLinkTest, ALoginWithoutAUsableEndpointSendsNothingAndShowsNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(FieldModel&)> edit;
+// A ServerEndpoint on the page " 上网设置 " that no login can go to, and
+// what "连接网络" says of it.
+struct UnusableEndpoint {
+  const char* name;
+  std::function<void(FieldModel&)> edit;
+  QString message;
+};
+
+void byHostName(FieldModel& m, const QString& name) {
+  m.setOption(network::kByAddress, false);
+  m.setOption(network::kByHostName, true);
+  m.setText(network::kHostName, name);
+}
+
+const std::vector<UnusableEndpoint>& unusableEndpoints() {
+  const QString notSent = "，设置软件没有向中心服务器发出登录信息！";
+  const QString port = "“中心服务器的通讯端口号”";
+  static const std::vector<UnusableEndpoint> cases = {
+      {"port with a letter", [](FieldModel& m) { m.setText(network::kPort, "2172x"); },
+       port + "填的是“2172x”，不是1到65535的整数" + notSent},
+      {"port 0", [](FieldModel& m) { m.setText(network::kPort, "0"); },
+       port + "填的是“0”，不是1到65535的整数" + notSent},
+      {"port 65536", [](FieldModel& m) { m.setText(network::kPort, "65536"); },
+       port + "填的是“65536”，不是1到65535的整数" + notSent},
+      {"empty port", [](FieldModel& m) { m.setText(network::kPort, ""); },
+       port + "没有填写，要填1到65535的整数" + notSent},
+      {"octet 999", [](FieldModel& m) { m.setText(network::kOctets[2], "999"); },
+       "“以中心服务器的IP地址登陆”的第3个地址栏填的是“999”，不是0到255的整数" + notSent},
+      {"empty octet", [](FieldModel& m) { m.setText(network::kOctets[1], ""); },
+       "“以中心服务器的IP地址登陆”的第2个地址栏没有填写，要填0到255的整数" + notSent},
+      {"empty host name", [](FieldModel& m) { byHostName(m, ""); },
+       "“以中心服务器的域名登陆”没有填写，要填中心服务器的域名" + notSent},
+      {"host name not found", [](FieldModel& m) { byHostName(m, "rtu-server.invalid"); },
+       "“以中心服务器的域名登陆”填的是“rtu-server.invalid”，这个域名查不到地址" + notSent},
+      {"no option", [](FieldModel& m) { m.setOption(network::kByAddress, false); },
+       "“以中心服务器的IP地址登陆”和“以中心服务器的域名登陆”都没有选中，"
+       "要选其中一项" + notSent},
   };
-  const Case cases[] = {
-      {"no option", [](FieldModel& m) { m.setOption(link::kByAddress, false); }},
-      {"port 0", [](FieldModel& m) { m.setText(link::kPort, "0"); }},
-      {"port 65536", [](FieldModel& m) { m.setText(link::kPort, "65536"); }},
-      {"port not a number", [](FieldModel& m) { m.setText(link::kPort, "60000a"); }},
-      {"empty octet", [](FieldModel& m) { m.setText("Text19(5)", ""); }},
-      {"empty host name",
-       [](FieldModel& m) {
-         m.setOption(link::kByAddress, false);
-         m.setOption(link::kByHostName, true);
-         m.setText(link::kHostName, "");
-       }},
-      {"unknown host name",
-       [](FieldModel& m) {
-         m.setOption(link::kByAddress, false);
-         m.setOption(link::kByHostName, true);
-         m.setText(link::kHostName, "no-such-host.invalid");
-       }},
-  };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+const UnusableEndpoint& unusableEndpoint(const std::string& name) {
+  const auto& cases = unusableEndpoints();
+  return *std::find_if(cases.begin(), cases.end(), [&](const UnusableEndpoint& c) { return c.name == name; });
+}
+
+TEST_F(ServerLinkTest, ConnectWithALoginThatCannotGoOutShowsOneBoxNamingTheFieldAndSendsNothing) {
+  for (const UnusableEndpoint& c : unusableEndpoints()) {
     SCOPED_TRACE(c.name);
-    test::pointAt(model, server);
-    model.setOption(link::kByHostName, false);
-    c.edit(model);
-    ServerLink& l = makeLink();
+    ServerLink& l = linkWith(c.edit);
+    l.clickConnectButton();
+    // A host name's box comes when its lookup ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty() && !l.lookingUp(); }, test::kPatienceMs));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "系统出错！");
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(model.text(link::kConnectButton), QString(link::kDisconnectCaption));
+    EXPECT_EQ(model.text(link::kConnectionCaption), QString(link::kConnecting));
+    EXPECT_TRUE(l.loginTimer().isActive());
+    expectOnlyTheMendedLogin(l);
+    EXPECT_EQ(messages.size(), 1u) << "a login that goes out shows no box";
+    serverLink.reset();
+    messages.clear();
+  }
+}
+
+TEST_F(ServerLinkTest, TheConnectButtonsRefusalIsACriticalBox) {
+  model.setText(network::kPort, "2172x");
+  ServerLink l(model, dispatcher, nullptr, {60000, 60000});
+  test::ShownBox shown;
+  QTimer::singleShot(0, &l, [&] {
+    if (QMessageBox* box = test::readActiveBox(shown)) box->accept();
+  });
+  l.clickConnectButton();
+  EXPECT_EQ(shown.icon, QMessageBox::Critical);
+  EXPECT_EQ(shown.title, "系统出错！");
+  EXPECT_TRUE(shown.text.startsWith("“中心服务器的通讯端口号”填的是“2172x”")) << shown.text.toStdString();
+}
+
+TEST_F(ServerLinkTest, ALoginThatCannotGoOutOnATickSendsNothingAndShowsNothing) {
+  for (const UnusableEndpoint& c : unusableEndpoints()) {
+    SCOPED_TRACE(c.name);
+    ServerLink& l = linkWith(c.edit);
     l.sendLogin();
-    pump(50);
-    EXPECT_TRUE(server.received().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.lookingUp(); }, test::kPatienceMs));
     EXPECT_TRUE(messages.empty());
+    expectOnlyTheMendedLogin(l);
     serverLink.reset();
   }
 }
 
+// After the box of "连接网络" the login timer goes on logging in, without a box.
+TEST_F(ServerLinkTest, TheLoginTimersTicksAfterTheConnectButtonsBoxStaySilent) {
+  for (const char* name : {"port with a letter", "host name not found"}) {
+    const UnusableEndpoint& c = unusableEndpoint(name);
+    SCOPED_TRACE(c.name);
+    ServerLink& l = linkWith(c.edit, {10, 60000});
+    QSignalSpy ticks(&l.loginTimer(), &QTimer::timeout);
+    l.clickConnectButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty() && ticks.count() >= 3; }, test::kPatienceMs));
+    l.loginTimer().stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.lookingUp(); }, test::kPatienceMs)) << "the last tick's lookup ends";
+    EXPECT_EQ(messages.size(), 1u);
+    expectOnlyTheMendedLogin(l);
+    serverLink.reset();
+    messages.clear();
+  }
+}
+
+TEST_F(ServerLinkTest, TheSixteenthKeepAliveTickWithABadPortStaysSilent) {
+  ServerLink& l = makeLink({60000, 5});
+  l.sendLogin();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnected; }, test::kPatienceMs));
+  model.setText(network::kPort, "2172x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(link::kConnectionCaption) == link::kConnecting; }, test::kPatienceMs))
+      << "the 16th tick logs in again";
+  l.keepAliveTimer().stop();
+  EXPECT_TRUE(messages.empty());
+}
+
+// Whose lookup tells: a host name not found is told when the login that
+// "连接网络" made waits for the lookup as it ends, whichever login started it.
+TEST_F(ServerLinkTest, AHostNameNotFoundIsToldForTheConnectButtonsLoginAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(ServerLink&)> steps;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"a tick", [](ServerLink& l) { l.sendLogin(); }, 0},
+      {"the button, then a tick on its lookup",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.sendLogin();
+       },
+       1},
+      {"a tick, then the button on its lookup",
+       [](ServerLink& l) {
+         l.sendLogin();
+         l.clickConnectButton();
+       },
+       1},
+      {"the button, then \"断开网络\"",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.clickConnectButton();
+       },
+       0},
+      {"the button, then a tick to another name",
+       [this](ServerLink& l) {
+         l.clickConnectButton();
+         model.setText(network::kHostName, "other-server.invalid");
+         l.sendLogin();
+       },
+       0},
+      {"the button, then close()",
+       [](ServerLink& l) {
+         l.clickConnectButton();
+         l.close();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    byHostName(model, "rtu-server.invalid");
+    ServerLink& l = makeLink();
+    c.steps(l);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.lookingUp(); }, test::kPatienceMs));
+    // A lookup of the name made now ends after one still running for it.
+    QObject context;
+    bool lookedUp = false;
+    QHostInfo::lookupHost("rtu-server.invalid", &context, [&](const QHostInfo&) { lookedUp = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lookedUp; }, test::kPatienceMs));
+    ASSERT_EQ(messages.size(), c.boxes);
+    if (c.boxes == 1) {
+      EXPECT_EQ(messages[0].text, unusableEndpoint("host name not found").message);
+    }
+    serverLink.reset();
+    messages.clear();
+  }
+}
+
+TEST_F(ServerLinkTest, TheOctetBoxesAreReadAsDecimalNumbers) {
+  FakeServer tenth(QHostAddress(QStringLiteral("127.0.0.10")));
+  ASSERT_NE(tenth.port(), 0) << "127.0.0.10 is a loopback address here";
+  test::pointAt(model, tenth);
+  model.setText(network::kOctets[1], " 0 ");  // blanks around a number
+  model.setText(network::kOctets[3], "010");  // ten, not eight
+  ServerLink& l = makeLink();
+  l.clickConnectButton();
+  ASSERT_TRUE(tenth.waitForDatagrams(1));
+  EXPECT_EQ(hexText(tenth.received()[0]), kLogin);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
   if (QHostInfo::fromName("localhost").addresses().isEmpty()) GTEST_SKIP() << "\"localhost\" does not resolve here";
-  model.setOption(link::kByAddress, false);
-  model.setOption(link::kByHostName, true);
-  model.setText(link::kHostName, "localhost");
+  model.setOption(network::kByAddress, false);
+  model.setOption(network::kByHostName, true);
+  model.setText(network::kHostName, "localhost");
   ServerLink& l = makeLink();
   l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
@@ -279,9 +469,9 @@ TEST_F(ServerLinkTest, AHostNameIsResolvedWithoutBlockingAndTheLoginGoesThere) {
 TEST_F(ServerLinkTest, ALoginElsewhereDropsAHostNameLookupStillUnderWay) {
   if (QHostInfo::fromName("localhost").addresses().isEmpty()) GTEST_SKIP() << "\"localhost\" does not resolve here";
   FakeServer other;
-  model.setOption(link::kByAddress, false);
-  model.setOption(link::kByHostName, true);
-  model.setText(link::kHostName, "localhost");
+  model.setOption(network::kByAddress, false);
+  model.setOption(network::kByHostName, true);
+  model.setText(network::kHostName, "localhost");
   ServerLink& l = makeLink();
   l.sendLogin();  // the name resolves only once events run
   test::pointAt(model, other);
@@ -294,9 +484,9 @@ TEST_F(ServerLinkTest, ALoginElsewhereDropsAHostNameLookupStillUnderWay) {
 }
 
 TEST_F(ServerLinkTest, AnIpv4MappedServerAddressIsHeardAsItsIpv4Address) {
-  model.setOption(link::kByAddress, false);
-  model.setOption(link::kByHostName, true);
-  model.setText(link::kHostName, "::ffff:" + server.address().toString());
+  model.setOption(network::kByAddress, false);
+  model.setOption(network::kByHostName, true);
+  model.setText(network::kHostName, "::ffff:" + server.address().toString());
   ServerLink& l = makeLink();
   l.sendLogin();
   ASSERT_TRUE(server.waitForDatagrams(1));
