@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/push_button.h"
 #include "store/field_model.h"
 #include "store/group_windows_table.h"
 
@@ -13,7 +14,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
@@ -48,7 +48,6 @@ QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& ca
 void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent, const QString& firstName,
                     const QString& firstCaption, const QString& secondName, const QString& secondCaption,
                     FieldModel* model);
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A caption; with a buddy it is the input's label (Alt+letter focuses it).
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullptr, const QString& name = QString());
 // Names an input that its label alone does not tell from the window's other
