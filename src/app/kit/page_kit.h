@@ -31,7 +31,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 // PageComboBox). Its text stays as typed: nothing completes it, changes its
 // letter case or adds it to the list. Choosing an entry (from the list,
 // with Up or Down) sets the text to the entry; Up and Down go on from the
-// entry the text shows. Its list is made when the box first takes the
+// entry the text shows, and the list opens on it (on none where the text
+// is no entry). Its list is made when the box first takes the
 // focus or its list is first opened: until then count() is 0 (an entry
 // added before comes after its entries).
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
