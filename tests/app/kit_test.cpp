@@ -204,6 +204,61 @@ TEST(PageComboBox, ATextThatIsNoEntryKeepsTheEntryTheBoxStoodOn) {
   EXPECT_EQ(p.box->lineEdit()->cursorPosition(), 1);
 }
 
+// The list opens on the entry the text shows, and on none where the text is
+// no entry: Enter or Esc in the list then leave the text and its value as
+// they were; Down and Enter still choose an entry.
+TEST(PageComboBox, TheListOpensOnTheEntryTheTextShowsAndOnNoneElse) {
+  enum class Set { ModelBeforeTheList, ModelAfterTheList, Typed };
+  struct Case {
+    Set set;
+    const char* text;
+    const char* opensOn;  // null: no entry
+    const char* downThenEnter;
+  };
+  const Case cases[] = {
+      {Set::ModelBeforeTheList, "300", "300", "300"},
+      {Set::ModelBeforeTheList, "45", nullptr, "30"},
+      {Set::ModelAfterTheList, "180", "180", "300"},
+      {Set::ModelAfterTheList, "181", nullptr, "30"},
+      {Set::Typed, "30", "30", "180"},
+      {Set::Typed, "3", nullptr, "30"},
+  };
+  for (const Case& c : cases) {
+    for (Qt::Key close : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Down}) {
+      SCOPED_TRACE(testing::Message() << int(c.set) << " " << c.text << " closed by " << close);
+      ComboPage p({"30", "180", "300"});
+      if (c.set == Set::ModelAfterTheList) test::listOf(p.box);
+      if (c.set == Set::Typed) {
+        ASSERT_TRUE(test::typeInto(p.box, c.text));
+      } else {
+        p.model.setText("Combo2(1)", c.text);
+      }
+      p.box->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(p.box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+      QAbstractItemView* list = p.box->view();
+      ASSERT_TRUE(list->isVisible());
+      const QModelIndex on = list->currentIndex();
+      if (c.opensOn) {
+        EXPECT_EQ(on.data().toString(), c.opensOn);
+        EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{on});
+      } else {
+        EXPECT_FALSE(on.isValid()) << on.data().toString().toStdString();
+        EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+      }
+      QString chosen = c.text;
+      if (close == Qt::Key_Down) {
+        QTest::keyClick(list, Qt::Key_Down);
+        close = Qt::Key_Return;
+        chosen = c.downThenEnter;
+      }
+      QTest::keyClick(list, close);
+      EXPECT_FALSE(list->isVisible()) << "the list closes";
+      EXPECT_EQ(p.box->currentText(), chosen);
+      EXPECT_EQ(p.model.text("Combo2(1)"), chosen);
+    }
+  }
+}
+
 // A window with a box as its first control, which takes the focus when the
 // window opens, and a box under it.
 struct OpenedWindow {

@@ -11,6 +11,7 @@
 #include "support/accessibility.h"
 #include "support/patience.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace rtu {
 namespace {
@@ -619,6 +622,64 @@ TEST_F(MainWindowTest, RememberedIdsJoinTheBoxList) {
   EXPECT_EQ(unitIdList(), (QStringList{"", "100", "100 "}));
   EXPECT_EQ(text("Combo1"), "200");
   EXPECT_EQ(file("Combo1.cck"), "200\r\n");
+}
+
+// Alt+Down opens the unit-ID list on the unit the box shows, whatever
+// replaced the list under it, and on none where the text is no entry (a
+// fresh store's list holds one blank entry): Enter or Esc then leave the
+// unit as it was. Up and Down go on from it.
+TEST_F(MainWindowTest, TheUnitIdListOpensOnTheUnitShownSoEnterOrEscLeavesIt) {
+  QComboBox* box = find<QComboBox>("Combo1");
+  struct Step {
+    const char* what;
+    std::function<void()> set;
+    const char* shown;
+    const char* opensOn;  // null: no entry
+  };
+  const Step steps[] = {
+      {"typed on a fresh store", [&] { QTest::keyClicks(box->lineEdit(), "88001"); }, "88001", nullptr},
+      {"a new start", [&] {
+         writeFile("Combo1Data.cck", "13912345678\r\n88001\r\n");
+         writeFile("Combo1.cck", "88001\r\n");
+         restart();
+         box = find<QComboBox>("Combo1");
+       }, "88001", "88001"},
+      {"typed, no entry", [&] { box->setEditText("880"); }, "880", nullptr},
+      {"remembered: the list replaced", [&] { ctx->rememberUnitId(RememberForm::Full); }, "880", "880"},
+      {"read from the store", [&] { ctx->main.setText("Combo1", "13912345678"); }, "13912345678", "13912345678"},
+  };
+  for (const Step& step : steps) {
+    step.set();
+    for (Qt::Key close : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      SCOPED_TRACE(testing::Message() << step.what << ", closed by " << close);
+      ASSERT_EQ(box->currentText(), step.shown);
+      box->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+      QAbstractItemView* list = box->view();
+      ASSERT_TRUE(list->isVisible());
+      if (step.opensOn) {
+        EXPECT_EQ(list->currentIndex().data().toString(), step.opensOn);
+      } else {
+        EXPECT_FALSE(list->currentIndex().isValid()) << list->currentIndex().data().toString().toStdString();
+      }
+      QTest::keyClick(list, close, close == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      EXPECT_FALSE(list->isVisible());
+      EXPECT_EQ(box->currentText(), step.shown);
+      EXPECT_EQ(ctx->main.text("Combo1"), step.shown);
+    }
+  }
+  // Up goes on from the unit shown after the list was replaced under it,
+  // and the list chooses another.
+  box->setEditText("990");
+  ctx->rememberUnitId(RememberForm::Full);
+  ASSERT_EQ(unitIdList(), (QStringList{"13912345678", "88001", "880", "990"}));
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Up);
+  EXPECT_EQ(ctx->main.text("Combo1"), "880");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+  QTest::keyClick(box->view(), Qt::Key_Up);
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  EXPECT_EQ(ctx->main.text("Combo1"), "88001");
 }
 
 TEST_F(MainWindowTest, ResetRestoresEveryDefaultDrawsANewIdAndKeepsTheLinkAndUnstoredFields) {

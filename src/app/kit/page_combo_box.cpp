@@ -1,5 +1,6 @@
 #include "app/kit/page_combo_box.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -55,9 +56,17 @@ QSize PageComboBox::minimumSizeHint() const {
   return minimumSizeHint_;
 }
 
+// The list opens on the entry the text shows, and on none where it shows
+// none: Enter or Esc then leave the box as it was. The box may stand on
+// another entry: one its list was replaced on, or one before a text that
+// is no entry.
 void PageComboBox::showPopup() {
   makeList();
+  standOnShownEntry();
   QComboBox::showPopup();
+  QAbstractItemView* list = view();
+  if (findText(currentText()) < 0) list->selectionModel()->clear();
+  list->installEventFilter(this);  // Enter on no entry
 }
 
 void PageComboBox::focusInEvent(QFocusEvent* event) {
@@ -76,6 +85,10 @@ void PageComboBox::focusOutEvent(QFocusEvent* event) {
 
 void PageComboBox::keyPressEvent(QKeyEvent* event) {
   focusedByUser_ = true;
+  // Its list may have been replaced under its text.
+  const int key = event->key();
+  if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+    standOnShownEntry();
   QComboBox::keyPressEvent(event);
 }
 
@@ -86,6 +99,17 @@ void PageComboBox::mousePressEvent(QMouseEvent* event) {
 
 bool PageComboBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) focusedByUser_ = true;
+  // Enter in the open list with no entry on it closes the list and chooses
+  // nothing (Qt's list would stay open).
+  // (Its list alone is an item view it watches.)
+  if (event->type() == QEvent::KeyPress) {
+    const auto* list = qobject_cast<const QAbstractItemView*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (list && !list->currentIndex().isValid() && (key == Qt::Key_Enter || key == Qt::Key_Return)) {
+      hidePopup();
+      return true;
+    }
+  }
   return QComboBox::eventFilter(watched, event);
 }
 

@@ -14,7 +14,9 @@ namespace rtu {
 //   texts (most boxes of a page are never opened, and a list costs as much
 //   as the rest of the box);
 // - Up and Down go on from the entry its text shows, however the text came
-//   (typed, a reply, the store);
+//   (typed, a reply, the store, a new list), and its list opens on that
+//   entry, on none where the text is no entry: Enter or Esc in the list
+//   then leave the text as it was;
 // - the wheel changes it only while it has the keyboard focus and the user
 //   gave it that focus (a click, Tab, a key): not the focus a window gives
 //   its first control on opening. Otherwise the turn goes to what it sits in.

@@ -93,12 +93,6 @@ void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent
   tabStopOnChecked();
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  return button;
-}
-
 QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing) {
   auto* openers = new QVBoxLayout;
   openers->setSpacing(spacing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/push_button.h"
 #include "app/kit/value_box.h"
 #include "store/field_model.h"
 #include "store/group_windows_table.h"
@@ -14,7 +15,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class QWidget;
@@ -43,7 +43,8 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& name, FieldModel* 
 // PageComboBox). Its text stays as typed: nothing completes it, changes its
 // letter case or adds it to the list. Choosing an entry (from the list,
 // with Up or Down) sets the text to the entry; Up and Down go on from the
-// entry the text shows. Its list is made when the box first takes the
+// entry the text shows, and the list opens on it (on none where the text
+// is no entry). Its list is made when the box first takes the
 // focus or its list is first opened: until then count() is 0 (an entry
 // added before comes after its entries).
 QComboBox* makeComboBox(QWidget* parent, const QString& name, const QStringList& items, FieldModel* model);
@@ -60,7 +61,6 @@ QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& ca
 void makeOptionPair(QRadioButton*& first, QRadioButton*& second, QWidget* parent, const QString& firstName,
                     const QString& firstCaption, const QString& secondName, const QString& secondCaption,
                     FieldModel* model);
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A caption; with a buddy it is the input's label (Alt+letter focuses it).
 QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy = nullptr, const QString& name = QString());
 // Names an input that its label alone does not tell from the window's other

@@ -34,16 +34,6 @@ QMessageBox* openCriticalBox(QWidget* window, const QString& title, const QStrin
 // A reporter that tells through `reporter` and opens no box.
 OpenBoxReporter withoutBox(CriticalReporter reporter);
 
-// `text` with one LF for each line end: LF CR, CR LF, a lone LF or CR.
-QString singleLineBreaks(const QString& text);
-
-// The system's texts end their lines with LF CR, and a message box takes LF
-// and CR for a break each: a blank line would stand after every line. This
-// makes `box` show its text with one break per line end; box.text() keeps
-// the text as it was given. Call it once the box has its text, before it
-// shows; every message box of the program goes through it.
-void showLineBreaksOnce(QMessageBox& box);
-
 // Loads Qt's own Chinese translation (qtbase_zh_CN) into the application, so
 // that the message boxes' button reads "确定". Call once from main() after
 // the application object exists. False when the translation is not found.

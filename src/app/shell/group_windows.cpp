@@ -1,5 +1,6 @@
 #include "app/shell/group_windows.h"
 
+#include "app/kit/push_button.h"
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/store_warnings.h"
@@ -31,8 +32,7 @@ class PlainDesign : public GroupWindowDesign {
     auto* title = new QLabel(caption(group), window);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title, 1);
-    auto* back = new QPushButton(QString::fromUtf8("返       回"), window);
-    back->setObjectName(QStringLiteral("Command1"));
+    QPushButton* back = makeButton(window, QStringLiteral("Command1"), QString::fromUtf8("返       回"));
     layout->addWidget(back, 0, Qt::AlignHCenter);
     QObject::connect(back, &QPushButton::clicked, window, &QWidget::close);
     window->resize(420, 220);

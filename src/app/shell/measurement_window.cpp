@@ -1,5 +1,6 @@
 #include "app/shell/measurement_window.h"
 
+#include "app/kit/push_button.h"
 #include "app/shell/bindings.h"
 #include "app/shell/twips.h"
 
@@ -39,11 +40,9 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   text_->setReadOnly(true);
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  remeasure_ = new QPushButton(QString::fromUtf8("重新测量"), this);
-  remeasure_->setObjectName(QStringLiteral("Command1"));
+  remeasure_ = makeButton(this, QStringLiteral("Command1"), QString::fromUtf8("重新测量"));
   remeasure_->setFont(songti(14.25));
-  close_ = new QPushButton(QString::fromUtf8("关闭显示"), this);
-  close_->setObjectName(QStringLiteral("Command2"));
+  close_ = makeButton(this, QStringLiteral("Command2"), QString::fromUtf8("关闭显示"));
   close_->setFont(songti(14.25));
 
   // The text box fills the window but for its margins; the buttons stand

@@ -1,16 +1,15 @@
 #include "app/shell/store_warnings.h"
 
+#include "app/shell/message_box.h"
 #include "store/software_id.h"
 #include "store/unit_ids.h"
 
 #include <QDir>
-#include <QMessageBox>
 
 namespace rtu {
 
 void showWarningBox(const QString& title, const QString& text, QWidget* parent) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-  box.exec();
+  execMessageBox(QMessageBox::Warning, title, text, parent);
 }
 
 MessageReporter warningBoxReporter() {
