@@ -889,12 +889,11 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
                   << QStringLiteral("Command%1").arg(4 + 2 * k) << QStringLiteral("Text1(%1)").arg(2 * k + 1)
                   << QStringLiteral("Command%1").arg(5 + 2 * k);
   }
-  // Form18: relays F..F+3 on the left and F+4..F+7 on the right, row by
-  // row; each relay's pair one stop (its switch option, checked at first),
-  // then its seconds.
+  // Form18: relays F..F+3 down the left column, then F+4..F+7 down the
+  // right one, in the order of their numbers; each relay's pair one stop
+  // (its switch option, checked at first), then its seconds.
   QStringList outputs;
-  for (int row = 0; row < 4; ++row)
-    for (int k : {row, row + 4}) outputs << QStringLiteral("Option9(%1)").arg(k) << QStringLiteral("Text1(%1)").arg(k);
+  for (int k = 0; k < 8; ++k) outputs << QStringLiteral("Option9(%1)").arg(k) << QStringLiteral("Text1(%1)").arg(k);
   outputs += buttons;
   // Form25: input by input, each cell from the top.
   QStringList alarm;
