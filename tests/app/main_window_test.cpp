@@ -930,6 +930,39 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
   EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command1", "Command2"}));
 }
 
+// Every window opens with its first Tab stop focused, shown as the
+// keyboard's focus, before the window system activates it and after; a
+// window opened again while it is open keeps the focus it has.
+TEST_F(MainWindowKeyboardTest, EveryWindowOpensWithItsFirstFieldFocused) {
+  struct Case {
+    GroupFamily family;
+    const char* first;
+    const char* other;
+  };
+  const Case cases[] = {
+      {GroupFamily::RelayCommands, "Command1", "Text1(3)"},
+      {GroupFamily::RelayTimers, "Text1(0)", "Text1(5)"},
+      {GroupFamily::RelayOutputs, "Option9(0)", "Text1(6)"},
+      {GroupFamily::AlarmContents, "Combo1(0)", "Text2(4)"},
+  };
+  for (const Case& c : cases) {
+    QWidget* window = ctx->groups.open(c.family, 5);
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(nameOf(window->focusWidget()), c.first);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus is drawn";
+    activate(window);
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), c.first);
+
+    window->findChild<QWidget*>(c.other)->setFocus(Qt::TabFocusReason);
+    activate(form.get());
+    ctx->groups.open(c.family, 5);
+    EXPECT_EQ(nameOf(window->focusWidget()), c.other);
+  }
+  QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
+  EXPECT_EQ(nameOf(measurement->focusWidget()), "Text1");
+  EXPECT_TRUE(measurement->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
 // Every Tab stop of every page and window is one of its controls, shown,
 // each once (from the main window's tab strip, nothing but the page), and
 // every control that takes the focus from Tab is one of them.
