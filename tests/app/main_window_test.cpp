@@ -18,13 +18,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -961,6 +964,71 @@ TEST_F(MainWindowKeyboardTest, EveryWindowOpensWithItsFirstFieldFocused) {
   QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
   EXPECT_EQ(nameOf(measurement->focusWidget()), "Text1");
   EXPECT_TRUE(measurement->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+// Esc does what the close box does in a group window of each family and in
+// Form2, whichever control has the focus; in an open list it closes the list
+// alone, in a message box the box alone; the main window stays open.
+TEST_F(MainWindowKeyboardTest, EscClosesAWindowAsItsCloseBoxDoes) {
+  struct Case {
+    GroupFamily family;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {GroupFamily::RelayCommands, "Command1"},     {GroupFamily::RelayCommands, "Text1(2)"},
+      {GroupFamily::RelayTimers, "Text1(0)"},       {GroupFamily::RelayOutputs, "Option9(0)"},
+      {GroupFamily::AlarmContents, "Combo1(0)"},    {GroupFamily::AlarmContents, "Text1(1)"},
+  };
+  for (const Case& c : cases) {
+    QPointer<QWidget> window = ctx->groups.open(c.family, 6);
+    SCOPED_TRACE(window->objectName().toStdString() + " " + c.focused);
+    activate(window);
+    window->findChild<QWidget*>(c.focused)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ctx->groups.isLoaded(c.family, 6));
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+  }
+  {
+    SCOPED_TRACE("Form2");
+    QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
+    activate(measurement);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  }
+  {
+    SCOPED_TRACE("an open list");
+    QWidget* window = ctx->groups.open(GroupFamily::AlarmContents, 2);
+    activate(window);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo2(0)"));
+    combo->setFocus(Qt::TabFocusReason);
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, test::kPatienceMs));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::AlarmContents, 2));
+    QTest::keyClick(combo, Qt::Key_Escape);  // and then the window
+    EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
+  }
+  {
+    SCOPED_TRACE("a message box");
+    QWidget* window = ctx->groups.open(GroupFamily::RelayTimers, 2);
+    activate(window);
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QMessageBox::information(window, QStringLiteral("box"), QStringLiteral("text"));
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+  }
+  {
+    SCOPED_TRACE("the main window");
+    activate(form.get());
+    for (QWidget* focused : {static_cast<QWidget*>(find<QComboBox>("Combo1")), static_cast<QWidget*>(form->tabStrip())}) {
+      focused->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
+  }
 }
 
 // Every Tab stop of every page and window is one of its controls, shown,

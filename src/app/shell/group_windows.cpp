@@ -7,6 +7,7 @@
 #include "app/shell/window_guard.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -233,6 +234,12 @@ void GroupWindowRegistry::closeMeasurementWindow() {
 }
 
 bool GroupWindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    // Esc that no control of the window took (an open list takes it and
+    // closes) does what the close box does, as in a dialog.
+    static_cast<QWidget*>(watched)->close();
+    return true;
+  }
   if (event->type() == QEvent::Close) {
     // The window's close box or its return button: it closes for good.
     if (watched == measurement_.data()) {

@@ -54,6 +54,8 @@ class GroupWindowDesign {
 // The 28 group windows and the measurement window Form2: each exists at
 // most once. A window is either not loaded, loaded hidden (only its model:
 // a reply applier filled it), or loaded with its window (shown, or hidden).
+// Esc in a window, where no control of it takes the key, closes it as its
+// close box does.
 class GroupWindowRegistry : public QObject {
   Q_OBJECT
  public:
