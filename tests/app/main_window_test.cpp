@@ -1031,6 +1031,70 @@ TEST_F(MainWindowKeyboardTest, EscClosesAWindowAsItsCloseBoxDoes) {
   }
 }
 
+// Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and
+// Ctrl+PageUp to the previous one, from a control of the page or from the
+// strip, round from the last page to the first and back: never onto the exit
+// tab. The focus left on the strip, on the new page's tab.
+TEST_F(MainWindowKeyboardTest, CtrlTabAndCtrlPageKeysStepThroughThePagesNeverOntoTheExitTab) {
+  const char* const frameOfTab[] = {"Frame1", "Frame4", "Frame2", "Frame3", "Frame5",
+                                    "Frame18", "Frame7", "Frame17", "Frame6", "Frame8"};
+  const auto ctrl = Qt::ControlModifier;
+  const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  struct Case {
+    int from;
+    const char* focused;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int to;
+  };
+  const Case cases[] = {
+      {0, "Combo1", Qt::Key_Tab, ctrl, 1},
+      {1, "Text19(3)", Qt::Key_PageDown, ctrl, 2},
+      {2, "Text5(0)", Qt::Key_Backtab, ctrlShift, 1},
+      {1, "Text19(12)", Qt::Key_PageUp, ctrl, 0},
+      {5, "Text21(17)", Qt::Key_Tab, ctrl, 6},  // a multi-line box
+      {9, "Command25", Qt::Key_Tab, ctrl, 0},
+      {9, "Command25", Qt::Key_PageDown, ctrl, 0},
+      {9, "the exit tab", Qt::Key_PageDown, ctrl, 0},  // the strip, the keyboard on the exit tab
+      {0, "Combo1", Qt::Key_Backtab, ctrlShift, 9},
+      {0, "TabStrip1", Qt::Key_PageUp, ctrl, 9},
+  };
+  QTabBar* tabs = form->tabStrip();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.focused + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+    selectPage(c.from);
+    const bool onExitTab = std::string(c.focused) == "the exit tab";
+    QWidget* focused = onExitTab ? tabs : form->findChild<QWidget*>(QLatin1String(c.focused));
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus(Qt::TabFocusReason);
+    if (onExitTab) QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    EXPECT_EQ(tabs->currentIndex(), c.to);
+    EXPECT_EQ(visibleFrames(), QStringList{frameOfTab[c.to]});
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_Return);  // the exit tab was left behind
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
+  }
+
+  // What a click on the tab does: the host ID shows the addressed unit's,
+  // Form2 and the relay-command windows close, the others stay.
+  selectPage(0);
+  ctx->main.setText(QStringLiteral("Combo1"), QStringLiteral("88001"));
+  ctx->main.setText(QStringLiteral("Text19(3)"), QStringLiteral("999"));
+  ctx->groups.openMeasurementWindow(1000, 3735);
+  ctx->groups.open(GroupFamily::RelayCommands, 2);
+  ctx->groups.open(GroupFamily::RelayTimers, 2);
+  activate(form.get());
+  find<QComboBox>("Combo1")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, ctrl);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(text("Text19(3)"), "88001");
+  EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 2));
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+}
+
 // Every Tab stop of every page and window is one of its controls, shown,
 // each once (from the main window's tab strip, nothing but the page), and
 // every control that takes the focus from Tab is one of them.
