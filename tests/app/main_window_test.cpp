@@ -19,13 +19,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -950,12 +953,11 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
                   << QStringLiteral("Command%1").arg(4 + 2 * k) << QStringLiteral("Text1(%1)").arg(2 * k + 1)
                   << QStringLiteral("Command%1").arg(5 + 2 * k);
   }
-  // Form18: relays F..F+3 on the left and F+4..F+7 on the right, row by
-  // row; each relay's pair one stop (its switch option, checked at first),
-  // then its seconds.
+  // Form18: relays F..F+3 down the left column, then F+4..F+7 down the
+  // right one, in the order of their numbers; each relay's pair one stop
+  // (its switch option, checked at first), then its seconds.
   QStringList outputs;
-  for (int row = 0; row < 4; ++row)
-    for (int k : {row, row + 4}) outputs << QStringLiteral("Option9(%1)").arg(k) << QStringLiteral("Text1(%1)").arg(k);
+  for (int k = 0; k < 8; ++k) outputs << QStringLiteral("Option9(%1)").arg(k) << QStringLiteral("Text1(%1)").arg(k);
   outputs += buttons;
   // Form25: input by input, each cell from the top.
   QStringList alarm;
@@ -990,6 +992,168 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
   QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
   activate(measurement);
   EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command1", "Command2"}));
+}
+
+// Every window opens with its first Tab stop focused, shown as the
+// keyboard's focus, before the window system activates it and after; a
+// window opened again while it is open keeps the focus it has.
+TEST_F(MainWindowKeyboardTest, EveryWindowOpensWithItsFirstFieldFocused) {
+  struct Case {
+    GroupFamily family;
+    const char* first;
+    const char* other;
+  };
+  const Case cases[] = {
+      {GroupFamily::RelayCommands, "Command1", "Text1(3)"},
+      {GroupFamily::RelayTimers, "Text1(0)", "Text1(5)"},
+      {GroupFamily::RelayOutputs, "Option9(0)", "Text1(6)"},
+      {GroupFamily::AlarmContents, "Combo1(0)", "Text2(4)"},
+  };
+  for (const Case& c : cases) {
+    QWidget* window = ctx->groups.open(c.family, 5);
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(nameOf(window->focusWidget()), c.first);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus is drawn";
+    activate(window);
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), c.first);
+
+    window->findChild<QWidget*>(c.other)->setFocus(Qt::TabFocusReason);
+    activate(form.get());
+    ctx->groups.open(c.family, 5);
+    EXPECT_EQ(nameOf(window->focusWidget()), c.other);
+  }
+  QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
+  EXPECT_EQ(nameOf(measurement->focusWidget()), "Text1");
+  EXPECT_TRUE(measurement->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+// Esc does what the close box does in a group window of each family and in
+// Form2, whichever control has the focus; in an open list it closes the list
+// alone, in a message box the box alone; the main window stays open.
+TEST_F(MainWindowKeyboardTest, EscClosesAWindowAsItsCloseBoxDoes) {
+  struct Case {
+    GroupFamily family;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {GroupFamily::RelayCommands, "Command1"},     {GroupFamily::RelayCommands, "Text1(2)"},
+      {GroupFamily::RelayTimers, "Text1(0)"},       {GroupFamily::RelayOutputs, "Option9(0)"},
+      {GroupFamily::AlarmContents, "Combo1(0)"},    {GroupFamily::AlarmContents, "Text1(1)"},
+  };
+  for (const Case& c : cases) {
+    QPointer<QWidget> window = ctx->groups.open(c.family, 6);
+    SCOPED_TRACE(window->objectName().toStdString() + " " + c.focused);
+    activate(window);
+    window->findChild<QWidget*>(c.focused)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ctx->groups.isLoaded(c.family, 6));
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+  }
+  {
+    SCOPED_TRACE("Form2");
+    QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
+    activate(measurement);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  }
+  {
+    SCOPED_TRACE("an open list");
+    QWidget* window = ctx->groups.open(GroupFamily::AlarmContents, 2);
+    activate(window);
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo2(0)"));
+    combo->setFocus(Qt::TabFocusReason);
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, test::kPatienceMs));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::AlarmContents, 2));
+    QTest::keyClick(combo, Qt::Key_Escape);  // and then the window
+    EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::AlarmContents, 2));
+  }
+  {
+    SCOPED_TRACE("a message box");
+    QWidget* window = ctx->groups.open(GroupFamily::RelayTimers, 2);
+    activate(window);
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QMessageBox::information(window, QStringLiteral("box"), QStringLiteral("text"));
+    EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+  }
+  {
+    SCOPED_TRACE("the main window");
+    activate(form.get());
+    for (QWidget* focused : {static_cast<QWidget*>(find<QComboBox>("Combo1")), static_cast<QWidget*>(form->tabStrip())}) {
+      focused->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
+  }
+}
+
+// Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and
+// Ctrl+PageUp to the previous one, from a control of the page or from the
+// strip, round from the last page to the first and back: never onto the exit
+// tab. The focus left on the strip, on the new page's tab.
+TEST_F(MainWindowKeyboardTest, CtrlTabAndCtrlPageKeysStepThroughThePagesNeverOntoTheExitTab) {
+  const char* const frameOfTab[] = {"Frame1", "Frame4", "Frame2", "Frame3", "Frame5",
+                                    "Frame18", "Frame7", "Frame17", "Frame6", "Frame8"};
+  const auto ctrl = Qt::ControlModifier;
+  const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  struct Case {
+    int from;
+    const char* focused;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int to;
+  };
+  const Case cases[] = {
+      {0, "Combo1", Qt::Key_Tab, ctrl, 1},
+      {1, "Text19(3)", Qt::Key_PageDown, ctrl, 2},
+      {2, "Text5(0)", Qt::Key_Backtab, ctrlShift, 1},
+      {1, "Text19(12)", Qt::Key_PageUp, ctrl, 0},
+      {5, "Text21(17)", Qt::Key_Tab, ctrl, 6},  // a multi-line box
+      {9, "Command25", Qt::Key_Tab, ctrl, 0},
+      {9, "Command25", Qt::Key_PageDown, ctrl, 0},
+      {9, "the exit tab", Qt::Key_PageDown, ctrl, 0},  // the strip, the keyboard on the exit tab
+      {0, "Combo1", Qt::Key_Backtab, ctrlShift, 9},
+      {0, "TabStrip1", Qt::Key_PageUp, ctrl, 9},
+  };
+  QTabBar* tabs = form->tabStrip();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.focused + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+    selectPage(c.from);
+    const bool onExitTab = std::string(c.focused) == "the exit tab";
+    QWidget* focused = onExitTab ? tabs : form->findChild<QWidget*>(QLatin1String(c.focused));
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus(Qt::TabFocusReason);
+    if (onExitTab) QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    EXPECT_EQ(tabs->currentIndex(), c.to);
+    EXPECT_EQ(visibleFrames(), QStringList{frameOfTab[c.to]});
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_Return);  // the exit tab was left behind
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(ctx->exiting());
+  }
+
+  // What a click on the tab does: the host ID shows the addressed unit's,
+  // Form2 and the relay-command windows close, the others stay.
+  selectPage(0);
+  ctx->main.setText(QStringLiteral("Combo1"), QStringLiteral("88001"));
+  ctx->main.setText(QStringLiteral("Text19(3)"), QStringLiteral("999"));
+  ctx->groups.openMeasurementWindow(1000, 3735);
+  ctx->groups.open(GroupFamily::RelayCommands, 2);
+  ctx->groups.open(GroupFamily::RelayTimers, 2);
+  activate(form.get());
+  find<QComboBox>("Combo1")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, ctrl);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(text("Text19(3)"), "88001");
+  EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
+  EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 2));
+  EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
 }
 
 // Every Tab stop of every page and window is one of its controls, shown,

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionTab>
@@ -239,6 +241,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   // would run their handlers and, on the last tab, end the program. The
   // filter also tells a click from the keyboard and takes Enter and Space.
   tabs_->installEventFilter(this);
+  // As in a tab widget, wherever the focus is in the window: Ctrl+Tab and
+  // Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the
+  // previous one.
+  const std::pair<QKeyCombination, int> pageKeys[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                       {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                       {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                                                       {Qt::CTRL | Qt::Key_PageUp, -1}};
+  for (const auto& [keys, step] : pageKeys)
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step] { stepPage(step); });
   connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
 
   formLoad();
@@ -422,6 +433,24 @@ bool MainWindow::tabStripKey(const QKeyEvent& key) {
     default:
       return false;
   }
+}
+
+// The page tab `step` tabs on from the selected one, round from the last
+// page to the first and back, passing over the exit tab: no key ends the
+// program unseen. Selecting it runs the tab's handler, as a click does. The
+// focus on the page left goes to the strip, onto the new page's tab.
+void MainWindow::stepPage(int step) {
+  const int count = tabs_->count();
+  if (count == 0) return;
+  const int from = tabs_->currentIndex();
+  int next = from;
+  do {
+    next = (next + step + count) % count;
+  } while (next != from && (isExitTab(next) || !tabs_->isTabEnabled(next)));
+  if (next == from) return;
+  if (const QWidget* focused = QApplication::focusWidget(); focused && pageArea_->isAncestorOf(focused))
+    tabs_->setFocus(Qt::ShortcutFocusReason);
+  tabs_->setCurrentIndex(next);
 }
 
 bool MainWindow::isExitTab(int index) const { return index >= 0 && tabs_->tabText(index) == tabCaptions().last(); }

@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow {
   void showOnly(const QString& frameName, bool includeFrame18);
   bool isExitTab(int index) const;
   bool tabStripKey(const QKeyEvent& key);
+  void stepPage(int step);
   void endProgram();
   void fitToReportedFrame();
 

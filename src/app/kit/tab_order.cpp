@@ -100,6 +100,18 @@ class ReadingOrder {
   QSet<const QWidget*> ordered_;
 };
 
+// Puts `first` right after the window in its focus chain. The chain is a
+// ring through the window: the control after the window is the one Qt
+// focuses when the window is activated with no focus of its own, and the one
+// Tab goes to from the last control. QWidget::setTabOrder places a control
+// after a control that takes the focus; the window takes it for the moment.
+void startChainAt(QWidget* window, QWidget* first) {
+  const Qt::FocusPolicy policy = window->focusPolicy();
+  window->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(window, first);
+  window->setFocusPolicy(policy);
+}
+
 }  // namespace
 
 void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first) {
@@ -109,6 +121,8 @@ void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first) {
   if (QLayout* layout = root->layout()) reading.addLayout(layout);
   reading.addTheRest(root);
   const QList<QWidget*>& order = reading.order();
+  if (order.isEmpty()) return;
+  if (root->isWindow()) startChainAt(root, order.first());
   for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -16,6 +16,10 @@ namespace rtu {
 // controls take no Tab stop of their own: they show no focus (the control
 // that takes it is brought into view: see keepFocusInView).
 //
+// For a window the first control in this order is also where its focus
+// chain starts: the one Qt focuses when the window is activated without a
+// focus of its own.
+//
 // Run it after the page's or window's widgets are made; it does not depend
 // on the order they were made in.
 void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first = {});

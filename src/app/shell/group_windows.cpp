@@ -8,6 +8,7 @@
 #include "app/shell/window_guard.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +17,22 @@ namespace rtu {
 namespace {
 
 bool validGroup(int group) { return group >= kFirstWindowGroup && group <= kLastWindowGroup; }
+
+// A window opens with its first field focused: the first control Tab stops
+// on, in its Tab order. The focus shows as the keyboard's (styles draw a
+// focus frame on an option or a button only after a key moved the focus).
+// A window brought forward again keeps the focus it has.
+void focusFirstField(QWidget* window) {
+  if (window->focusWidget()) return;
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(window) && w->isEnabled()) {
+      // As the focus a window gives when it is activated: not yet the user's.
+      w->setFocus(Qt::ActiveWindowFocusReason);
+      window->setAttribute(Qt::WA_KeyboardFocusChange);
+      return;
+    }
+  }
+}
 
 // The stand-in of a family whose design is not built yet: a plain window
 // with its caption and the return button; it loads and stores nothing.
@@ -149,6 +166,7 @@ QWidget* GroupWindowRegistry::open(GroupFamily family, int group) {
   QWidget* w = instance.window;
   const TwipsOffset offset = d.offset();
   showAtOffset(w, anchor_, offset.top, offset.left);
+  focusFirstField(w);
   w->raise();
   w->activateWindow();
 
@@ -200,6 +218,7 @@ MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, d
     emit measurementWindowCreated(measurement_);
   }
   showAtOffset(measurement_, anchor_, topTwips, leftTwips);
+  focusFirstField(measurement_);
   measurement_->raise();
   measurement_->activateWindow();
   return measurement_;
@@ -215,6 +234,12 @@ void GroupWindowRegistry::closeMeasurementWindow() {
 }
 
 bool GroupWindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    // Esc that no control of the window took (an open list takes it and
+    // closes) does what the close box does, as in a dialog.
+    static_cast<QWidget*>(watched)->close();
+    return true;
+  }
   if (event->type() == QEvent::Close) {
     // The window's close box or its return button: it closes for good.
     if (watched == measurement_.data()) {

@@ -54,6 +54,8 @@ class GroupWindowDesign {
 // The 28 group windows and the measurement window Form2: each exists at
 // most once. A window is either not loaded, loaded hidden (only its model:
 // a reply applier filled it), or loaded with its window (shown, or hidden).
+// Esc in a window, where no control of it takes the key, closes it as its
+// close box does.
 class GroupWindowRegistry : public QObject {
   Q_OBJECT
  public:
@@ -85,9 +87,10 @@ class GroupWindowRegistry : public QObject {
   bool isShown(GroupFamily family, int group) const;
 
   // The opener: shows the window modeless (making it first when needed, with
-  // the values its model holds), moves it to its family's offset, and for the
-  // relay commands closes the six other relay-command windows, empties the
-  // send-status lines and closes Form2.
+  // the values its model holds, and then with its first field focused),
+  // moves it to its family's offset, and for the relay commands closes the
+  // six other relay-command windows, empties the send-status lines and
+  // closes Form2.
   QWidget* open(GroupFamily family, int group);
 
   // Closes a group window; its edits are gone and the next loading reads the
@@ -101,8 +104,9 @@ class GroupWindowRegistry : public QObject {
 
   // Form2: nullptr while it is closed.
   MeasurementWindow* measurementWindow() const;
-  // Shows Form2 (made when closed, brought forward when open) and places it
-  // at the given offset from the main window, in twips.
+  // Shows Form2 (made when closed, with its first field focused; brought
+  // forward when open) and places it at the given offset from the main
+  // window, in twips.
   MeasurementWindow* openMeasurementWindow(double topTwips, double leftTwips);
   void closeMeasurementWindow();
 

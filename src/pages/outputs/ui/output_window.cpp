@@ -29,6 +29,8 @@ RelayOutputWindow::RelayOutputWindow(int group, FieldModel& model, AppContext& c
   for (int k = 0; k < kRelaysPerGroup; ++k)
     addRelayOutputRow(relays, k % 4, 3 * (k / 4), content, model_, relayOutputControls(spec_.group, k),
                       window::relayLabel(k), spec_.relayLabels[k], window::relayFrame(k), window::secondsLabel(k));
+  // Tab follows the relay numbers: down the left column, then the right.
+  readColumnByColumn(relays);
   relays->setColumnMinimumWidth(2, 4);
   relays->setColumnStretch(2, 1);
   relays->setRowStretch(4, 1);

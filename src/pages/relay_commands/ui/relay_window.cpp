@@ -79,10 +79,10 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   note->setGeometry(notePlace.x(), notePlace.y(), notePlace.width(),
                     std::max(notePlace.height(), note->heightForWidth(notePlace.width())));
 
-  returnButton_ = makeButton(canvas, window::kReturnButton, window::kReturnCaption);
+  QPushButton* back = makeButton(canvas, window::kReturnButton, window::kReturnCaption);
   QPushButton* read = makeButton(canvas, window::kReadButton, kReadButtonCaption);
   QPushButton* write = makeButton(canvas, window::kWriteButton, window::kWriteCaption);
-  placeAtDesign(returnButton_, kReturnPlace);
+  placeAtDesign(back, kReturnPlace);
   placeAtDesign(read, kReadPlace);
   placeAtDesign(write, kWritePlace);
 
@@ -99,20 +99,16 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(makeContentScroll(this, canvas, Sideways::Scrolls));
 
-  connect(returnButton_, &QPushButton::clicked, this, &RelayCommandWindow::returnClicked);
+  connect(back, &QPushButton::clicked, this, &RelayCommandWindow::returnClicked);
   connect(read, &QPushButton::clicked, this, [this, read] { runRelayPageRead(ctx_, spec_.group, read); });
   connect(write, &QPushButton::clicked, this, [this, write] { runRelayPageWrite(ctx_, spec_.group, model_, write); });
 
-  // The return button comes first in the focus order, then read and write,
-  // then the tables' controls row by row.
-  setReadingTabOrder(this, {returnButton_, read, write});
+  // The return button comes first in the focus order, so the window opens
+  // with it focused; then read and write, then the tables' controls row by
+  // row.
+  setReadingTabOrder(this, {back, read, write});
 
   resize(client);
-}
-
-void RelayCommandWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  returnButton_->setFocus();
 }
 
 void RelayCommandWindow::returnClicked() {

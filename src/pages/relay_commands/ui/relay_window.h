@@ -11,8 +11,6 @@
 
 #include <QWidget>
 
-class QPushButton;
-
 namespace rtu::relay {
 
 class RelayCommandWindow : public QWidget {
@@ -29,14 +27,10 @@ class RelayCommandWindow : public QWidget {
   // open; Label1(80) keeps its text. (The close box only closes.)
   void returnClicked();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   const RelayCommandWindowSpec& spec_;
   FieldModel& model_;
   AppContext& ctx_;
-  QPushButton* returnButton_ = nullptr;
 };
 
 // The registry's design of the relay-command family: loads a window's 24
