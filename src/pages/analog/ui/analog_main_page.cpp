@@ -9,6 +9,7 @@
 #include "pages/analog/analog_page.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace rtu::analog {
 namespace {
@@ -49,11 +51,16 @@ QWidget* makeBox(QWidget* parent, const ChannelRow& row, FieldModel& model) {
   return box;
 }
 
+// A note after an alarm value, in a smaller type. Where the page is narrow
+// it breaks into two lines, so that the box before it keeps the room its
+// value needs.
 QLabel* makeNote(QWidget* parent, const QString& text) {
   QLabel* note = makeCaption(parent, text);
   QFont font = note->font();
   font.setPointSizeF(font.pointSizeF() * 0.85);
   note->setFont(font);
+  note->setWordWrap(true);
+  note->setMinimumWidth(qCeil(QFontMetricsF(font).horizontalAdvance(text) / 2) + 1);
   return note;
 }
 
