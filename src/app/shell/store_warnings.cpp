@@ -234,7 +234,14 @@ StoreMessage loadWarning(const QString& folder, const LoadSource& source, const 
   return {QString::fromUtf8(title), parts.join(QStringLiteral("\n\n"))};
 }
 
-QString failedRemovalsText(const QString& folder, const StoreRemovals& removals) {
+QString failedRemovalsText(const QString& folder, const StoreRemovals& given) {
+  // The software's own ID, where the reload cannot read what stays of its
+  // file, is a new one for the run: the reload's own sentence tells it, with
+  // its file, and not these sentences, which speak of defaults.
+  StoreRemovals removals = given;
+  if (removals.unreadableFiles.removeAll(SoftwareId::kFileName) > 0)
+    removals.failedFiles.removeAll(SoftwareId::kFileName);
+  removals.failedFolders.removeAll(SoftwareId::kFileName);
   QStringList parts;
   // Where not one name could be deleted either, none is said to be.
   if (removals.folderUnread && removals.deleted == 0 && !removals.failedFiles.isEmpty())

@@ -99,6 +99,8 @@ StoreMessage loadWarning(const QString& folder, const LoadSource& source, const 
 // field reads, whether the window shows their old values or, where they
 // cannot be read either, the defaults; the others are named as files the
 // program does not read), then folders of a stored file's name that stay.
+// The software's own ID, where what stays of its file cannot be read, is
+// left to the reload's sentence of its new ID.
 QString failedRemovalsText(const QString& folder, const StoreRemovals& removals);
 
 }  // namespace rtu

@@ -330,6 +330,45 @@ TEST_F(FailedSavesTest, AResetDeletesLinksAndEmptyFoldersAndNamesTheFoldersThatS
   EXPECT_EQ(contentOf(path("g2.cck/inner")), "inner");
 }
 
+// The software's ID, whose file the reset leaves and the reload cannot
+// read (a folder of its name), is a new ID for the run: the box says so in
+// the reload's sentence alone, and no sentence that names its file speaks of
+// a default, beside a field's folder that stays or alone.
+TEST_F(FailedSavesTest, AResetThatLeavesTheSoftwareIdsNameTakenTellsItsNewIdAndNoDefault) {
+  const QString id = SoftwareId::kFileName;
+  for (const QStringList& folders : {QStringList{id}, QStringList{id, "g2.cck"}}) {
+    SCOPED_TRACE(folders.join(' ').toStdString());
+    for (const QString& name : folders) {
+      QFile::remove(path(name));
+      ASSERT_TRUE(QDir().mkpath(path(name)));
+      ASSERT_TRUE(makeFile(path(name + "/inner"), "inner"));
+    }
+    messages.clear();
+
+    mainButton("Command32")->click();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
+    const QString& text = messages[0].text;
+    EXPECT_TRUE(text.contains(QString::fromUtf8("设置软件的网络身份ID号没有读出（文件名“%1”被文件夹等不是文件的项目占用）："
+                                                "本次运行暂用一个新的ID号")
+                                  .arg(id)))
+        << text.toStdString();
+    for (const QString& paragraph : text.split("\n\n")) {
+      if (paragraph.contains(id)) {
+        EXPECT_FALSE(paragraph.contains("默认值")) << paragraph.toStdString();
+      }
+    }
+    if (folders.contains("g2.cck")) {
+      StoreRemovals stays;
+      stays.failedFolders = QStringList{"g2.cck"};
+      EXPECT_TRUE(text.contains(failedRemovalsText(folder(), stays))) << text.toStdString();
+    }
+    EXPECT_TRUE(QRegularExpression("^\\d{13}$").match(ctx->main.text("Text19(20)")).hasMatch());
+    for (const QString& name : folders) EXPECT_EQ(contentOf(path(name + "/inner")), "inner");
+  }
+}
+
 // A group window first loaded on a full store, by its opener or hidden by
 // a reply, tells once that its defaults were not written, as the start-up
 // does; one already loaded says nothing more; loaded again with room, it
@@ -746,7 +785,8 @@ TEST_F(FailedSavesTest, AResetOnAFolderThatCannotBeSearchedCountsEveryFileAndSay
     SCOPED_TRACE(listable ? "it lists" : "it does not list");
     ctx->main.setText("Text19(9)", "1");
     const auto before = filesOf(folder());
-    const qsizetype tried = listable ? QDir(folder()).entryList({"*.cck"}, QDir::Files).size() : own.size();
+    // Less the software's ID, whose new ID for the run the reload tells.
+    const qsizetype tried = (listable ? QDir(folder()).entryList({"*.cck"}, QDir::Files).size() : own.size()) - 1;
     test::makeUnsearchable(ctx->store, listable);
     messages.clear();
     mainButton("Command32")->click();
@@ -760,7 +800,8 @@ TEST_F(FailedSavesTest, AResetOnAFolderThatCannotBeSearchedCountsEveryFileAndSay
     EXPECT_EQ(messages[0].title, QString::fromUtf8(kResetTitle));
     EXPECT_TRUE(text.contains(QStringLiteral("恢复出厂设置时有 %1 个文件未能从本机删除").arg(tried)) &&
                 text.contains("它们也不能读取，所以窗口显示的是默认值") &&
-                text.contains("恢复出厂设置后重新读取时有 307 个设置文件不能读取"))
+                text.contains("恢复出厂设置后重新读取时有 307 个设置文件不能读取") &&
+                text.contains("本次运行暂用一个新的ID号"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("启动时") || text.contains("按名称逐个查找") || text.contains("逐个删除"))
         << text.toStdString();
