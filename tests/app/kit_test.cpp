@@ -400,6 +400,22 @@ TEST(ValueBox, ShowsEveryValueOfItsFormsWholeHoweverNarrowItsRowIsMade) {
   }
 }
 
+// A box measured once keeps showing its values whole when its font grows
+// after it was laid out (a user's font, a screen of another scale).
+TEST(ValueBox, MeasuredAgainWhenItsFontChanges) {
+  ValueRow r({"999999", "+99999", "-99999"}, QApplication::font());
+  r.row.resize(1, r.row.height());
+  QApplication::processEvents();
+  QFont larger = QApplication::font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  r.row.setFont(larger);
+  r.row.resize(1, r.row.height());
+  QApplication::processEvents();
+  for (QLineEdit* box : {r.stretches, r.fits})
+    for (const QString value : {"-12.75", "888888"})
+      EXPECT_TRUE(test::showsWhole(box, value)) << box->objectName().toStdString() << " cuts " << value.toStdString();
+}
+
 // --------------------------------------------------------- content scroll
 
 // A window made as small as it allows, its content larger than that: each

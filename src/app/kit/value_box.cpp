@@ -1,5 +1,6 @@
 #include "app/kit/value_box.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -34,8 +35,21 @@ QSize ValueBox::minimumSizeHint() const {
   return size;
 }
 
+bool ValueBox::event(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    valueWidth_ = -1;
+    updateGeometry();
+  }
+  return QLineEdit::event(event);
+}
+
 int ValueBox::valueWidth() const {
   ensurePolished();
+  if (valueWidth_ < 0) valueWidth_ = measureValueWidth();
+  return valueWidth_;
+}
+
+int ValueBox::measureValueWidth() const {
   const QFontMetricsF metrics(font());
   QChar widestDigit = u'0';
   for (char16_t d = u'1'; d <= u'9'; ++d)

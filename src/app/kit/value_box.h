@@ -27,12 +27,18 @@ class ValueBox : public QLineEdit {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
-  // The width that shows a value of each form whole.
+  // The width that shows a value of each form whole; measured once for its
+  // font and style (a page's layout asks for it many times).
   int valueWidth() const;
+  int measureValueWidth() const;
 
   QStringList forms_;
   Width width_;
+  mutable int valueWidth_ = -1;
 };
 
 }  // namespace rtu
