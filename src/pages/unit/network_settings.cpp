@@ -264,17 +264,18 @@ QString octetName(int i, bool inMessage) {
 
 namespace {
 
-// A whole number from `low` to `high` in decimal digits (a leading 0 makes
-// no octal number), blanks around it allowed.
+// A whole number from `low` to `high` in decimal digits (leading zeros
+// allowed: a leading 0 makes no octal number), blanks around it allowed.
 std::optional<quint32> wholeNumber(const QString& text, quint32 low, quint32 high) {
   const QString digits = text.trimmed();
-  if (digits.isEmpty() || digits.size() > 5) return std::nullopt;
+  if (digits.isEmpty()) return std::nullopt;
   quint32 value = 0;
   for (const QChar c : digits) {
     if (c < u'0' || c > u'9') return std::nullopt;
     value = value * 10 + static_cast<quint32>(c.unicode() - u'0');
+    if (value > high) return std::nullopt;  // no more digits can bring it back
   }
-  if (value < low || value > high) return std::nullopt;
+  if (value < low) return std::nullopt;
   return value;
 }
 

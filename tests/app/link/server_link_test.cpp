@@ -283,6 +283,10 @@ const std::vector<UnusableEndpoint>& unusableEndpoints() {
        port + "填的是“0”，不是1到65535的整数" + notSent},
       {"port 65536", [](FieldModel& m) { m.setText(network::kPort, "65536"); },
        port + "填的是“65536”，不是1到65535的整数" + notSent},
+      {"port 0 with leading zeros", [](FieldModel& m) { m.setText(network::kPort, "00000000"); },
+       port + "填的是“00000000”，不是1到65535的整数" + notSent},
+      {"port of many digits", [](FieldModel& m) { m.setText(network::kPort, "0123456789012"); },
+       port + "填的是“0123456789012”，不是1到65535的整数" + notSent},
       {"empty port", [](FieldModel& m) { m.setText(network::kPort, ""); },
        port + "没有填写，要填1到65535的整数" + notSent},
       {"octet 999", [](FieldModel& m) { m.setText(network::kOctets[2], "999"); },
@@ -441,12 +445,14 @@ TEST_F(ServerLinkTest, AHostNameNotFoundIsToldForTheConnectButtonsLoginAlone) {
   }
 }
 
-TEST_F(ServerLinkTest, TheOctetBoxesAreReadAsDecimalNumbers) {
+TEST_F(ServerLinkTest, TheOctetBoxesAndThePortAreReadAsDecimalNumbers) {
   FakeServer tenth(QHostAddress(QStringLiteral("127.0.0.10")));
   ASSERT_NE(tenth.port(), 0) << "127.0.0.10 is a loopback address here";
   test::pointAt(model, tenth);
   model.setText(network::kOctets[1], " 0 ");  // blanks around a number
   model.setText(network::kOctets[3], "010");  // ten, not eight
+  // Leading zeros make the port no longer than its value allows.
+  model.setText(network::kPort, " 00" + QString::number(tenth.port()) + " ");
   ServerLink& l = makeLink();
   l.clickConnectButton();
   ASSERT_TRUE(tenth.waitForDatagrams(1));
