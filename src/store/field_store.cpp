@@ -535,22 +535,27 @@ void FieldStore::countFailed(const QByteArray& name) const {
 }
 
 bool FieldStore::writeAt(const QByteArray& name, const QByteArray& bytes) const {
-  const bool written = replaceEntry(name, bytes);
-  if (written)
+  bool folder = false;
+  const bool written = replaceEntry(name, bytes, folder);
+  if (written) {
     ++writes_->written;
-  else
+  } else {
     countFailed(name);
+    // The next load meets the same folder: its field shows the default.
+    if (folder) writes_->notFiles << displayName(name);
+  }
   return written;
 }
 
-bool FieldStore::replaceEntry(const QByteArray& name, const QByteArray& bytes) const {
+bool FieldStore::replaceEntry(const QByteArray& name, const QByteArray& bytes, bool& folder) const {
   const QByteArray target = pathOf(name);
   // The entry itself, never what a link points to: a folder stays, a regular
   // file passes its permissions on, anything else is simply replaced.
   mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
   struct stat old;
   if (::lstat(target.constData(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return false;
+    folder = S_ISDIR(old.st_mode);
+    if (folder) return false;
     if (S_ISREG(old.st_mode)) mode = (old.st_mode & 0777) | S_IRUSR | S_IWUSR;
   }
   // Written whole beside the old entry, then renamed over it: a crash leaves

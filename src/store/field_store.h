@@ -54,7 +54,9 @@ struct StoreWrites {
   QStringList unreadable;
   // Names of files taken by an entry that is no file (a folder, a pipe, a
   // socket, a device, a link that leads nowhere or to one of those): their
-  // fields show the default, and nothing was written over the entry.
+  // fields show the default, and nothing was written over the entry. A
+  // write that such an entry kept from its file (a folder: anything else is
+  // replaced) is also among the failed writes.
   QStringList notFiles;
 
   // The files of the values not kept, in their order.
@@ -326,7 +328,9 @@ class FieldStore {
   bool writeAt(const QByteArray& name, const QByteArray& bytes) const;
   void countFailed(const QByteArray& name) const;
   void countUnkept(const QByteArray& name, UnkeptValue why) const;
-  bool replaceEntry(const QByteArray& name, const QByteArray& bytes) const;
+  // Writes the entry `name` whole, or leaves it as it was; `folder` tells
+  // that a folder of that name kept it from being written.
+  bool replaceEntry(const QByteArray& name, const QByteArray& bytes, bool& folder) const;
 
   QByteArray folder_;
   std::shared_ptr<StoreWrites> writes_;

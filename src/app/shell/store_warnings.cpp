@@ -26,6 +26,9 @@ QString theseSettings(qsizetype count) {
 }
 QString theseFiles(qsizetype count) { return count == 1 ? QStringLiteral("这个文件") : QStringLiteral("这些文件"); }
 
+// A file's name that an entry which is no file has.
+const QString kNameTaken = QStringLiteral("被文件夹等不是文件的项目占用");
+
 QString folderLine(const QString& folder) { return QStringLiteral("文件夹：%1").arg(QDir::toNativeSeparators(folder)); }
 
 // The first kNamedFailedFiles of `names`, " 等" when there are more.
@@ -104,20 +107,64 @@ QString notSavedText(const QString& sentence, const QString& folder, const Store
                    writes.failedFiles);
 }
 
+// The files of a save that a folder of their name kept from being written.
+// The next load meets the folder too: their fields show the default then,
+// as its message says, not what they held before.
+QStringList nameTakenFiles(const StoreWrites& writes) {
+  QStringList names;
+  for (const QString& file : writes.failedFiles)
+    if (writes.notFiles.contains(file)) names << file;
+  return names;
+}
+
 }  // namespace
 
 QString failedSavesText(const QString& folder, const StoreWrites& writes, const FieldCaptions& captions) {
-  return notSavedText(QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时%2仍是原来的值。")
-                          .arg(QString::number(writes.failed), them(writes.failed)),
-                      folder, writes, QStringLiteral("项"), captions);
+  const qsizetype taken = nameTakenFiles(writes).size();
+  const qsizetype kept = writes.failed - taken;
+  QString sentence;
+  if (taken == 0)
+    sentence = QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时%2仍是原来的值。")
+                   .arg(QString::number(writes.failed), them(writes.failed));
+  else if (kept <= 0)
+    sentence = QStringLiteral("本页有 %1 项设置未能保存到本机：%2的设置文件的名称%3，下次启动软件时%4暂用默认值。")
+                   .arg(QString::number(writes.failed), them(taken), kNameTaken, theseSettings(taken));
+  else
+    sentence = QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时其中 %2 项仍是原来的值；"
+                              "另外 %3 项（%4）的设置文件的名称%5，下次启动软件时暂用默认值。")
+                   .arg(QString::number(writes.failed), QString::number(kept), QString::number(taken),
+                        firstNames(nameTakenFiles(writes)), kNameTaken);
+  return notSavedText(sentence, folder, writes, QStringLiteral("项"), captions);
 }
 
 QString unitIdsNotSavedText(const QString& folder, const StoreWrites& writes) {
-  return notSavedText(QStringLiteral("本次操作的设备ID号未能保存到本机，下次启动软件时设备ID号及其列表仍是原来的。"), folder,
-                      writes, QStringLiteral("个文件"));
+  const QStringList taken = nameTakenFiles(writes);
+  if (taken.isEmpty())
+    return notSavedText(QStringLiteral("本次操作的设备ID号未能保存到本机，下次启动软件时设备ID号及其列表仍是原来的。"),
+                        folder, writes, QStringLiteral("个文件"));
+  // What the next start shows of each file: the default (no ID, an empty
+  // list) where a folder takes its name, what it held where it stays.
+  QStringList next;
+  const std::pair<QString, const char*> files[] = {{kUnitIdFile, "设备ID号"}, {kUnitIdHistoryFile, "设备ID列表"}};
+  for (const auto& [file, what] : files) {
+    if (taken.contains(file))
+      next << QStringLiteral("%1是空的").arg(QString::fromUtf8(what));
+    else if (writes.failedFiles.contains(file))
+      next << QStringLiteral("%1仍是原来的").arg(QString::fromUtf8(what));
+  }
+  return notSavedText(QStringLiteral("本次操作的设备ID号未能保存到本机：文件名“%1”%2，下次启动软件时%3。")
+                          .arg(taken.join(QStringLiteral("”、“")), kNameTaken, next.join(QStringLiteral("，"))),
+                      folder, writes, QStringLiteral("个文件"));
 }
 
 QString softwareIdNotSavedText(const QString& folder, const StoreWrites& writes) {
+  // A folder in the place of its file: the next start cannot read it
+  // either, and draws a new ID for its run.
+  if (nameTakenFiles(writes).contains(SoftwareId::kFileName))
+    return notSavedText(QStringLiteral("设置软件的网络身份ID号未能保存到本机：文件名“%1”%2，"
+                                       "下次启动软件时会暂用一个新的ID号，它不写入本机。")
+                            .arg(SoftwareId::kFileName, kNameTaken),
+                        folder, writes, QStringLiteral("个文件"));
   return notSavedText(QStringLiteral("设置软件的网络身份ID号未能保存到本机，下次启动软件时仍用原来的ID号。"), folder, writes,
                       QStringLiteral("个文件"));
 }
@@ -182,9 +229,8 @@ QString unreadableFilesText(const QString& folder, const LoadSource& source, con
 QString notFilesText(const QString& folder, const LoadSource& source, const StoreWrites& writes) {
   const QStringList notFiles = settingFiles(writes.notFiles);
   const qsizetype count = notFiles.size();
-  return withFiles(QStringLiteral("%1有 %2 个设置文件的名称被文件夹等不是文件的项目占用，不能读取，"
-                                  "%3暂用默认值；没有写入默认值，也没有改动%4。")
-                       .arg(source.when(), QString::number(count), theseSettings(count), them(count)),
+  return withFiles(QStringLiteral("%1有 %2 个设置文件的名称%3，不能读取，%4暂用默认值；没有写入默认值，也没有改动%5。")
+                       .arg(source.when(), QString::number(count), kNameTaken, theseSettings(count), them(count)),
                    folder, QStringLiteral("不是文件的项目"), notFiles);
 }
 
@@ -206,7 +252,7 @@ QString ownFilesUnreadText(const QString& folder, const StoreWrites& writes, boo
   const QString why = writes.unreadable.contains(file)
                           ? QStringLiteral("系统不让查找、打开或读出文件“%1”，例如没有权限").arg(file)
                       : writes.notFiles.contains(file)
-                          ? QStringLiteral("文件名“%1”被文件夹等不是文件的项目占用").arg(file)
+                          ? QStringLiteral("文件名“%1”%2").arg(file, kNameTaken)
                           : QStringLiteral("文件“%1”没有找到").arg(file);
   sentences << QStringLiteral("设置软件的网络身份ID号没有读出（%1）：本次运行暂用一个新的ID号，它不写入本机。").arg(why);
   QString text = sentences.join(QString());

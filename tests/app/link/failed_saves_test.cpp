@@ -120,7 +120,9 @@ TEST_F(FailedSavesTest, LinksPipesAndFoldersInPlaceOfFieldFilesAfterTheOperation
 
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, QString::fromUtf8(kNotConnectedText)) << "the operation's own message first";
-  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), writesFailing(26, {"Text41.cck"}))));
+  StoreWrites folderKeptOne = writesFailing(26, {"Text41.cck"});
+  folderKeptOne.notFiles = folderKeptOne.failedFiles;
+  EXPECT_EQ(messages[1], warning(failedSavesText(folder(), folderKeptOne)));
   EXPECT_TRUE(messages[1].text.contains("1 项") && messages[1].text.contains(QDir::toNativeSeparators(folder())) &&
               messages[1].text.contains("Text41.cck"))
       << messages[1].text.toStdString();
@@ -749,6 +751,49 @@ TEST_F(FailedSavesTest, AGroupWindowWhoseFileIsAFolderKeepsItAndSaysSo) {
   EXPECT_TRUE(QFileInfo(path(fields[1].fileName)).isFile()) << "a missing file is written as ever";
 }
 
+// A folder in the place of a file keeps a save from it, and the next start
+// cannot read it either: what is told of the save is the default that start
+// shows, never an old value. The page's fields, the unit ID and the
+// software's ID, each by what writes it.
+TEST_F(FailedSavesTest, ASaveThatAFolderKeepsFromItsFileToldAsTheDefaultTheNextStartShows) {
+  struct Case {
+    const char* what;
+    QString file;                      // taken by a folder
+    std::function<void()> save;        // what writes it
+    QString told;                      // the sentence of the warning
+  };
+  const Case cases[] = {
+      {"a field of the relay page", "k3.cck",
+       [this] {
+         form1->frame("Frame2");
+         mainButton("Command2")->click();
+       },
+       "本页有 1 项设置未能保存到本机：它的设置文件的名称被文件夹等不是文件的项目占用，下次启动软件时这项设置暂用默认值。"},
+      {"the unit ID, by a page read's bookkeeping", "Combo1.cck", [this] { mainButton("Command37")->click(); },
+       "本次操作的设备ID号未能保存到本机：文件名“Combo1.cck”被文件夹等不是文件的项目占用，下次启动软件时设备ID号是空的。"},
+      {"the software's ID, by \"连接网络\"", "Text19(20).cck", [this] { link->clickConnectButton(); },
+       "设置软件的网络身份ID号未能保存到本机：文件名“Text19(20).cck”被文件夹等不是文件的项目占用，"
+       "下次启动软件时会暂用一个新的ID号，它不写入本机。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QFile::remove(path(c.file)));
+    ASSERT_TRUE(test::makeFolderHoldingAFile(path(c.file)));
+    setUnitId("13912345678");
+    markDisconnected();
+    messages.clear();
+    c.save();
+    ASSERT_FALSE(messages.empty());
+    const CapturedMessage& warned = messages.back();
+    EXPECT_EQ(warned.title, QString::fromUtf8(kStoreWarningTitle));
+    EXPECT_TRUE(warned.text.startsWith(c.told)) << warned.text.toStdString();
+    EXPECT_TRUE(warned.text.contains("未能保存的文件：" + c.file)) << warned.text.toStdString();
+    EXPECT_FALSE(warned.text.contains("原来的")) << warned.text.toStdString();
+    EXPECT_EQ(contentOf(QDir(path(c.file)).filePath("inner")), "inner") << "the folder is left as it was";
+    ASSERT_TRUE(QDir(path(c.file)).removeRecursively());
+  }
+}
+
 // A group window whose file the system will not read shows the default,
 // keeps the file and says so once at each load.
 TEST_F(FailedSavesTest, AGroupWindowWhoseFileCannotBeReadKeepsItAndSaysSoOnce) {
@@ -984,6 +1029,24 @@ TEST(CountedSentences, OneIsSpokenOfAsOneAndTwoAsMore) {
        "这项设置暂用默认值；没有写入默认值，这个文件仍是原来的内容。",
        "启动时有 2 个设置文件不能读取（系统不让查找、打开或读出它们，例如没有权限），"
        "这些设置暂用默认值；没有写入默认值，这些文件仍是原来的内容。"},
+      {"a page's saves that folders kept from their files",
+       [&](int n) {
+         StoreWrites writes = failed(n);
+         writes.notFiles = writes.failedFiles;
+         return failedSavesText(folder, writes);
+       },
+       "本页有 1 项设置未能保存到本机：它的设置文件的名称被文件夹等不是文件的项目占用，下次启动软件时这项设置暂用默认值。",
+       "本页有 2 项设置未能保存到本机：它们的设置文件的名称被文件夹等不是文件的项目占用，下次启动软件时这些设置暂用默认值。"},
+      {"a page's saves that failed, as many kept from their files by folders",
+       [&](int n) {
+         StoreWrites writes = failed(2 * n);
+         writes.notFiles = writes.failedFiles.mid(n);
+         return failedSavesText(folder, writes);
+       },
+       "本页有 2 项设置未能保存到本机，下次启动软件时其中 1 项仍是原来的值；"
+       "另外 1 项（a2.cck）的设置文件的名称被文件夹等不是文件的项目占用，下次启动软件时暂用默认值。",
+       "本页有 4 项设置未能保存到本机，下次启动软件时其中 2 项仍是原来的值；"
+       "另外 2 项（a3.cck、a4.cck）的设置文件的名称被文件夹等不是文件的项目占用，下次启动软件时暂用默认值。"},
       {"field files a reset left",
        [&](int n) {
          StoreRemovals removals;
