@@ -25,9 +25,8 @@ QMessageBox* openCriticalBox(QWidget* window, const QString& title, const QStrin
 }
 
 OpenBoxReporter withoutBox(CriticalReporter reporter) {
-  return [reporter = std::move(reporter)](QWidget*, const QString& title, const QString& text) -> QWidget* {
+  return [reporter = std::move(reporter)](QWidget*, const QString& title, const QString& text) {
     if (reporter) reporter(title, text);
-    return nullptr;
   };
 }
 

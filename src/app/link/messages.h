@@ -23,13 +23,14 @@ inline constexpr char kOperationRefusedText[] = "另一个操作还在等待设�
 void showCriticalBox(const QString& title, const QString& text, QWidget* parent = nullptr);
 CriticalReporter criticalBoxReporter();
 
-// Tells a message over `window` (may be null) while an operation waits, and
-// gives the box it opened (null when it opened none), which its caller
-// closes once what it speaks of is over.
-using OpenBoxReporter = std::function<QWidget*(QWidget* window, const QString& title, const QString& text)>;
+// Tells a message over `window` (may be null) while an operation waits,
+// without holding up the wait.
+using OpenBoxReporter = std::function<void(QWidget* window, const QString& title, const QString& text)>;
 // The same box as showCriticalBox, centred on `window` as its parent, which
 // keeps input from every window until it is closed, but returns at once:
-// the wait it is told during goes on meanwhile. It is deleted once closed.
+// the wait it is told during goes on meanwhile. Like every box it stays
+// until the user answers it (its button, Return, Space or Esc), also after
+// that wait has ended; it is deleted once closed.
 QMessageBox* openCriticalBox(QWidget* window, const QString& title, const QString& text);
 // A reporter that tells through `reporter` and opens no box.
 OpenBoxReporter withoutBox(CriticalReporter reporter);

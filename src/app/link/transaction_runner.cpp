@@ -56,14 +56,11 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   // waits is told so, and nothing of it runs: its button stays as it was.
   // The box does not hold up the wait, so that no reply of the waiting
   // operation is missed while the user reads it; it stands over the window
-  // clicked in, and goes when the wait it speaks of is over.
+  // clicked in until the user answers it.
   if (transaction_.busy()) {
     QWidget* over = button ? button->window() : (mainWindow_ ? mainWindow_() : nullptr);
-    if (refusalReporter_) {
-      if (QWidget* box = refusalReporter_(over, QString::fromUtf8(kOperationRefusedTitle),
-                                          QString::fromUtf8(kOperationRefusedText)))
-        refusals_ << box;
-    }
+    if (refusalReporter_)
+      refusalReporter_(over, QString::fromUtf8(kOperationRefusedTitle), QString::fromUtf8(kOperationRefusedText));
     return false;
   }
   QWidget* window = button ? button->window() : nullptr;
@@ -95,7 +92,6 @@ bool TransactionRunner::run(OperationSpec opSpec, QAbstractButton* button) {
   ownerWasVisible_ = window && window->isVisible();
   ownerOperation_ = operation ? &*operation : nullptr;
   const bool ran = transaction_.run(opSpec);
-  closeRefusals();
   ownerOperation_ = nullptr;
   owner_ = nullptr;
   ownerHadWindow_ = false;
@@ -130,14 +126,7 @@ void TransactionRunner::startWaitBar() { wait_->startBar(); }
 void TransactionRunner::closeWaitWindow() { wait_->closeWindow(); }
 
 void TransactionRunner::showCritical(const QString& title, const QString& text) {
-  // The operation ends with this message: no refusal stands beside it.
-  closeRefusals();
   if (reporter_) reporter_(title, text);
-}
-
-void TransactionRunner::closeRefusals() {
-  for (const QPointer<QWidget>& box : std::exchange(refusals_, {}))
-    if (box) box->close();
 }
 
 void TransactionRunner::showWarning(const QString& title, const QString& text) {

@@ -26,8 +26,10 @@ class WindowOperation;
 // with a 10 ms sleep and a run of pending events between polls, and lets one
 // operation run at a time: a run asked for while another waits shows
 // kOperationRefusedText over the window of its button (through the refusal
-// reporter), does nothing else and returns false; that box goes once the
-// waiting operation's wait is over, before anything of its end is shown.
+// reporter), does nothing else and returns false. That box stays until the
+// user answers it, however long after the wait: a box that went by itself
+// would leave the key meant for it to the control behind it, where Enter
+// presses a focused button.
 //
 // A page uses it like this (the OperationSpec factories are in
 // protocol/transaction/operation.h):
@@ -84,9 +86,8 @@ class TransactionRunner : public QObject, private TransactionHost {
   // Where messages go: failures (default: a modal box with the critical
   // icon), warnings (default: one with the warning icon) and the refusal of
   // an operation while another waits (default: openCriticalBox over the
-  // window of the refused button, or the main window when it has none; the
-  // box it gives is closed when the wait is over). setReporter sends all
-  // three to `reporter`, the refusal opening no box.
+  // window of the refused button, or the main window when it has none).
+  // setReporter sends all three to `reporter`, the refusal opening no box.
   void setReporter(CriticalReporter reporter) {
     warningReporter_ = reporter;
     refusalReporter_ = withoutBox(reporter);
@@ -120,9 +121,6 @@ class TransactionRunner : public QObject, private TransactionHost {
   void rememberUnitId(RememberForm form) override;
   Abandon abandoned() override;
 
-  // Closes the refusals told while the running operation waited.
-  void closeRefusals();
-
   ServerLink& link_;
   Dispatcher& dispatcher_;
   FieldModel& main_;
@@ -139,9 +137,6 @@ class TransactionRunner : public QObject, private TransactionHost {
 
   // What the running operation's unit-ID bookkeeping wrote.
   StoreWrites unitIdWrites_;
-
-  // The boxes of the refusals told while the running operation waits.
-  QList<QPointer<QWidget>> refusals_;
 
   // The window of the running operation.
   QPointer<QWidget> owner_;

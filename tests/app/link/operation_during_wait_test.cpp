@@ -13,6 +13,9 @@
 #include "support/patience.h"
 #include "transaction/test_printers.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -96,10 +99,9 @@ TEST_F(OperationDuringAWaitTest, AClickOnAnotherOperationIsRefusedOnceAndTheRead
 
     // The refusal stands over the window clicked in.
     QWidget* refusedOver = nullptr;
-    runner->setRefusalReporter([&](QWidget* window, const QString& title, const QString& text) -> QWidget* {
+    runner->setRefusalReporter([&](QWidget* window, const QString& title, const QString& text) {
       messages.push_back({title, text});
       refusedOver = window;
-      return nullptr;
     });
     bool readWaited = false;
     bool secondEnabled = false;
@@ -138,6 +140,54 @@ TEST_F(OperationDuringAWaitTest, AClickOnAnotherOperationIsRefusedOnceAndTheRead
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->waitWindow().isVisible(); }, test::kPatienceMs));
   }
+}
+
+// In "9--16路继电器设置" a read that the unit answers late, and a click on
+// "9开" while it waits: the refusal box comes over the window and stays
+// after the reply has filled the window behind it. The Return typed to
+// answer it, where the keyboard is, closes it and sends nothing, though
+// "9开" has the focus in its window and Enter presses a focused button.
+TEST_F(OperationDuringAWaitTest, TheRefusalBoxOutlivesTheWaitAndTheReturnThatAnswersItSendsNothing) {
+  rememberUnitId("123456789");
+  QWidget* form4 = openWindow(2);
+  ASSERT_NE(form4, nullptr);
+  QAbstractButton* read = button(form4, "Command2");
+  QAbstractButton* nineOn = button(form4, "Command4");
+  ASSERT_EQ(nineOn->text(), "9开");
+  const QString nineOnText = relayControlNames(2, 0).onText;
+  runner->setRefusalReporter(openCriticalBox);
+  clearTraffic();
+  QPointer<QMessageBox> box;
+  bool filledUnderTheBox = false;
+  server.answerNext([&](const Bytes&) -> std::vector<Bytes> {
+    QTimer::singleShot(0, form4, [&] {
+      nineOn->setFocus(Qt::MouseFocusReason);  // as the click leaves it
+      nineOn->click();
+      box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      server.sendToTool(replyOf(samplePage(2)));
+      filledUnderTheBox = QTest::qWaitFor([&] { return windowModel(2)->text(nineOnText) == "开2-0"; },
+                                          test::kPatienceMs) &&
+                          box && box->isVisible();
+    });
+    return {};
+  });
+  read->click();
+
+  ASSERT_FALSE(box.isNull()) << "the click was refused with a box";
+  EXPECT_EQ(box->windowTitle(), kRefusal.title);
+  EXPECT_TRUE(filledUnderTheBox) << "the reply fills the window behind the box";
+  EXPECT_TRUE(messages.empty()) << "the read ended accepted";
+  QTest::qWait(50);
+  ASSERT_FALSE(box.isNull());
+  EXPECT_TRUE(box->isVisible()) << "the box stays after the wait";
+  QWidget* keyboard = QApplication::focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard->window(), box.data());
+  QTest::keyClick(keyboard, Qt::Key_Return);
+  EXPECT_TRUE(box.isNull() || !box->isVisible());
+  QTest::qWait(30);
+  EXPECT_EQ(commandsHex(), QStringList{"75 12 34 56 78 9F 43 4F 4D 53 4D 53 52 33 32 B1"}) << "the read's request alone";
+  EXPECT_EQ(windowModel(2)->text(kWindowStatusLine), "") << "\"9开\" sent nothing";
 }
 
 }  // namespace

@@ -256,9 +256,11 @@ TEST_F(RunnerTest, ASecondOperationClickedDuringAWaitIsRefusedWithAMessageAndSen
 // The program's own refusal box stands over the window clicked in, centred
 // on it, and keeps input from every window, but the waiting read goes on
 // meanwhile: its reply, come while the box is open, ends it accepted. The box
-// goes as soon as the wait is over, however it ends, before anything of that
-// end is shown.
-TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds) {
+// stays however the wait ends, beside the failure the wait ends with, until
+// the user answers it: the key that answers it (Return, Space or Esc, typed
+// where the keyboard is) closes it and presses nothing behind it, not the
+// refused button, which has the focus in its window.
+TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInUntilTheUserAnswersIt) {
   mainWindow.setGeometry(60, 60, 700, 500);
   QWidget group;
   group.setObjectName("Form5");
@@ -277,12 +279,13 @@ TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds)
     QAbstractButton* waiting;  // the waiting read's button
     QAbstractButton* refused;  // the click refused while it waits
     End end;
+    Qt::Key answer;  // the key the user answers the box with
   };
   const Case cases[] = {
-      {"a click in another window, the read answered", readButton, groupOther, End::Reply},
-      {"a click in the main window, the read timed out", readButton, otherButton, End::Failure},
+      {"a click in another window, the read answered", readButton, groupOther, End::Reply, Qt::Key_Return},
+      {"a click in the main window, the read timed out", readButton, otherButton, End::Failure, Qt::Key_Space},
       {"a click in the main window, the group window's read closed with its window", groupRead, otherButton,
-       End::WindowClosed},
+       End::WindowClosed, Qt::Key_Escape},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,16 +298,21 @@ TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds)
     QPointer<QMessageBox> box;
     bool clickReturned = false;
     bool openDuringTheWait = false;
-    bool goneAtTheFailure = false;
+    bool openAtTheFailure = false;
     QRect parentFrame;
     QRect boxFrame;
     runner->setReporter([&](const QString& title, const QString& text) {
       messages.push_back({title, text, runner->waitWindow().isVisible()});
-      goneAtTheFailure = box.isNull() || !box->isVisible();
+      openAtTheFailure = box && box->isVisible();
     });
     runner->setRefusalReporter(openCriticalBox);
-    QObject::connect(c.refused, &QAbstractButton::clicked, c.refused, [&] { runner->runVersionRead(c.refused); });
+    int refusedRuns = 0;
+    QObject::connect(c.refused, &QAbstractButton::clicked, c.refused, [&] {
+      ++refusedRuns;
+      runner->runVersionRead(c.refused);
+    });
     QTimer::singleShot(0, c.refused, [&] {
+      c.refused->setFocus(Qt::MouseFocusReason);  // as a click leaves it
       c.refused->click();
       clickReturned = true;
       box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -325,7 +333,6 @@ TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds)
       }
     });
     ASSERT_TRUE(runner->run(mainPageReadOperation('3'), c.waiting));
-    QObject::disconnect(c.refused, &QAbstractButton::clicked, c.refused, nullptr);
 
     EXPECT_TRUE(clickReturned) << "the box does not hold up the wait";
     ASSERT_TRUE(openDuringTheWait);
@@ -337,7 +344,6 @@ TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds)
     EXPECT_LE((boxFrame.center() - parentFrame.center()).manhattanLength(), 2)
         << "box " << boxFrame.center().x() << "," << boxFrame.center().y() << ", window "
         << parentFrame.center().x() << "," << parentFrame.center().y();
-    EXPECT_TRUE(box.isNull() || !box->isVisible()) << "gone once the wait is over";
     switch (c.end) {
       case End::Reply:
         EXPECT_TRUE(messages.empty());
@@ -346,13 +352,31 @@ TEST_F(RunnerTest, TheRefusalStandsOverTheWindowClickedInAndGoesWhenTheWaitEnds)
       case End::Failure:
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, "读出设置失败！");
-        EXPECT_TRUE(goneAtTheFailure) << "the failure is not shown beside the refusal";
+        EXPECT_TRUE(openAtTheFailure) << "the failure is told with the refusal still up";
         break;
       case End::WindowClosed:
         EXPECT_TRUE(messages.empty());
         break;
     }
+
+    // The wait is over, and events have run since: the box is still there,
+    // and the keyboard is its.
+    QTest::qWait(20);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible()) << "the box stays after the wait";
+    EXPECT_EQ(QApplication::activeModalWidget(), box.data());
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->window(), box.data()) << "the key goes to the box";
+    QTest::keyClick(keyboard, c.answer);
+    EXPECT_TRUE(box.isNull() || !box->isVisible()) << "the key answers the box";
+    QTest::qWait(20);
+    EXPECT_EQ(refusedRuns, 1) << "the key pressed nothing behind the box";
     EXPECT_EQ(commands().size(), 1u) << "the read's request alone";
+    if (c.end != End::WindowClosed) {
+      EXPECT_TRUE(c.waiting->window()->isVisible());
+    }
+    QObject::disconnect(c.refused, &QAbstractButton::clicked, c.refused, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull()) << "deleted once closed";
     if (!group.isVisible()) group.show();
