@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
-#include <QMessageBox>
 #include <QThread>
 
 namespace rtu {
