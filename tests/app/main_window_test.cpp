@@ -988,10 +988,11 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
     EXPECT_EQ(tabStops(first), c.stops);
   }
 
-  // Form2 in the order its design gives: the report, "重新测量", "关闭显示".
+  // Form2 in reading order: the report, then "关闭显示" left of "重新测量",
+  // from which Tab goes round to the report.
   QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
   activate(measurement);
-  EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command1", "Command2"}));
+  EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command2", "Command1"}));
 }
 
 // Every window opens with its first Tab stop focused, shown as the
