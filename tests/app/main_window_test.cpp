@@ -1157,6 +1157,80 @@ TEST_F(MainWindowKeyboardTest, CtrlTabAndCtrlPageKeysStepThroughThePagesNeverOnt
   EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
 }
 
+// In the group windows, which have no pages, the keys that change the main
+// window's page change no value, whichever control has the focus: a combo
+// box keeps its entry, a multi-line box gets no tab. PageDown and PageUp
+// alone still step a combo box.
+TEST_F(MainWindowKeyboardTest, ThePageKeysChangeNoValueInAWindowWithoutPages) {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Key pageKeys[] = {{Qt::Key_PageDown, Qt::ControlModifier},
+                          {Qt::Key_PageUp, Qt::ControlModifier},
+                          {Qt::Key_Tab, Qt::ControlModifier},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+  struct Case {
+    GroupFamily family;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {GroupFamily::AlarmContents, "Combo1(0)"},  // "9--16路报警内容设置", its first combo
+      {GroupFamily::AlarmContents, "Combo3(2)"},
+      {GroupFamily::AlarmContents, "Text1(0)"},  // a multi-line box
+      {GroupFamily::RelayCommands, "Combo1(0)"},
+      {GroupFamily::RelayCommands, "Text1(3)"},
+      {GroupFamily::RelayTimers, "Text1(0)"},
+      {GroupFamily::RelayOutputs, "Option9(1)"},
+  };
+  // Every value the window shows, by control.
+  const auto values = [](QWidget* window) {
+    QStringList shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (auto* combo = qobject_cast<QComboBox*>(w)) shown << nameOf(w) + "=" + combo->currentText();
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) shown << nameOf(w) + "=" + edit->text();
+      if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) shown << nameOf(w) + "=" + edit->toPlainText();
+      if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+        shown << nameOf(w) + "=" + (button->isChecked() ? "on" : "off");
+    }
+    return shown;
+  };
+  for (const Case& c : cases) {
+    QWidget* window = ctx->groups.open(c.family, 2);
+    activate(window);
+    auto* focused = window->findChild<QWidget*>(QLatin1String(c.focused));
+    ASSERT_NE(focused, nullptr) << c.focused;
+    focused->setFocus(Qt::TabFocusReason);
+    // A combo box on an entry with others above and below it.
+    if (auto* combo = qobject_cast<QComboBox*>(focused)) {
+      ASSERT_GE(combo->count(), 3);
+      combo->setCurrentIndex(1);
+    }
+    for (const Key& k : pageKeys) {
+      SCOPED_TRACE(window->objectName().toStdString() + " " + c.focused + " " +
+                   QKeySequence(k.key | k.modifiers).toString().toStdString());
+      const QStringList before = values(window);
+      QTest::keyClick(focused, k.key, k.modifiers);
+      EXPECT_EQ(values(window), before);
+      EXPECT_TRUE(ctx->groups.isShown(c.family, 2));
+      EXPECT_EQ(form->tabStrip()->currentIndex(), 0);
+    }
+    ctx->groups.close(c.family, 2);
+    flushDeletes();
+  }
+
+  QWidget* window = ctx->groups.open(GroupFamily::AlarmContents, 2);
+  activate(window);
+  auto* arming = window->findChild<QComboBox*>(QStringLiteral("Combo1(0)"));
+  arming->setFocus(Qt::TabFocusReason);
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+    const QString before = arming->currentText();
+    QTest::keyClick(arming, key);
+    EXPECT_NE(arming->currentText(), before) << key;
+    EXPECT_EQ(ctx->groups.loadedModel(GroupFamily::AlarmContents, 2)->text("Combo1(0)"), arming->currentText());
+  }
+}
+
 // Every Tab stop of every page and window is one of its controls, shown,
 // each once (from the main window's tab strip, nothing but the page), and
 // every control that takes the focus from Tab is one of them.

@@ -1,5 +1,6 @@
 #include "app/shell/group_windows.h"
 
+#include "app/kit/page_keys.h"
 #include "app/kit/push_button.h"
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
@@ -160,6 +161,7 @@ QWidget* GroupWindowRegistry::open(GroupFamily family, int group) {
     // while one of its operations still runs.
     instance.model->setParent(w);
     w->installEventFilter(this);
+    ignorePageKeys(w);
     instance.window = w;
     emit windowCreated(family, group, w);
   }
@@ -215,6 +217,7 @@ MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, d
   if (!measurement_) {
     measurement_ = new MeasurementWindow;
     measurement_->installEventFilter(this);
+    ignorePageKeys(measurement_);
     emit measurementWindowCreated(measurement_);
   }
   showAtOffset(measurement_, anchor_, topTwips, leftTwips);
