@@ -995,6 +995,45 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
   EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command2", "Command1"}));
 }
 
+// The main window starts with the unit-ID box focused, as a window gives
+// its first focus: digits typed at once go into the box after the ID it
+// shows, which stays unselected, and the arrow keys move in it, not through
+// the pages; Shift+Tab goes to the tab strip and Tab back into the box.
+TEST_F(MainWindowKeyboardTest, TheMainWindowStartsWithTheUnitIdBoxFocusedSoThatAnIdIsTypedAtOnce) {
+  struct Case {
+    const char* stored;  // the unit ID of the last run; null: a first start
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {nullptr, "13912345678", "13912345678"},
+      {"88001", "2", "880012"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "a first start");
+    if (c.stored) {
+      writeFile("Combo1.cck", QByteArray(c.stored) + "\r\n");
+      restart();
+      activate(form.get());
+    }
+    auto* box = find<QComboBox>("Combo1");
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_FALSE(box->lineEdit()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    EXPECT_EQ(box->currentText(), c.shown);
+    EXPECT_EQ(ctx->main.text("Combo1"), c.shown);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(box->currentText(), c.shown);
+    EXPECT_EQ(form->tabStrip()->currentIndex(), 0);
+    EXPECT_EQ(visibleFrames(), QStringList{"Frame1"});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->tabStrip());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+  }
+}
+
 // Every window opens with its first Tab stop focused, shown as the
 // keyboard's focus, before the window system activates it and after; a
 // window opened again while it is open keeps the focus it has.

@@ -251,6 +251,9 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
 
   formLoad();
+  // The window starts with the unit-ID box focused, so that an ID can be
+  // typed at once; as a window's own first focus, it leaves the box as it is.
+  if (unitIdBox_) focusAsOnActivation(unitIdBox_);
 }
 
 QTabBar* MainWindow::tabStrip() const { return tabs_; }

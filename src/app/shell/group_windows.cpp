@@ -2,6 +2,7 @@
 
 #include "app/kit/page_keys.h"
 #include "app/kit/push_button.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/store_warnings.h"
@@ -20,16 +21,13 @@ namespace {
 bool validGroup(int group) { return group >= kFirstWindowGroup && group <= kLastWindowGroup; }
 
 // A window opens with its first field focused: the first control Tab stops
-// on, in its Tab order. The focus shows as the keyboard's (styles draw a
-// focus frame on an option or a button only after a key moved the focus).
-// A window brought forward again keeps the focus it has.
+// on, in its Tab order, focused as on the window's activation. A window
+// brought forward again keeps the focus it has.
 void focusFirstField(QWidget* window) {
   if (window->focusWidget()) return;
   for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
     if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(window) && w->isEnabled()) {
-      // As the focus a window gives when it is activated: not yet the user's.
-      w->setFocus(Qt::ActiveWindowFocusReason);
-      window->setAttribute(Qt::WA_KeyboardFocusChange);
+      focusAsOnActivation(w);
       return;
     }
   }
