@@ -988,10 +988,50 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
     EXPECT_EQ(tabStops(first), c.stops);
   }
 
-  // Form2 in the order its design gives: the report, "重新测量", "关闭显示".
+  // Form2 in reading order: the report, then "关闭显示" left of "重新测量",
+  // from which Tab goes round to the report.
   QWidget* measurement = ctx->groups.openMeasurementWindow(1000, 3735);
   activate(measurement);
-  EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command1", "Command2"}));
+  EXPECT_EQ(tabStops(measurement->findChild<QWidget*>(QStringLiteral("Text1"))), names({"Text1", "Command2", "Command1"}));
+}
+
+// The main window starts with the unit-ID box focused, as a window gives
+// its first focus: digits typed at once go into the box after the ID it
+// shows, which stays unselected, and the arrow keys move in it, not through
+// the pages; Shift+Tab goes to the tab strip and Tab back into the box.
+TEST_F(MainWindowKeyboardTest, TheMainWindowStartsWithTheUnitIdBoxFocusedSoThatAnIdIsTypedAtOnce) {
+  struct Case {
+    const char* stored;  // the unit ID of the last run; null: a first start
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {nullptr, "13912345678", "13912345678"},
+      {"88001", "2", "880012"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "a first start");
+    if (c.stored) {
+      writeFile("Combo1.cck", QByteArray(c.stored) + "\r\n");
+      restart();
+      activate(form.get());
+    }
+    auto* box = find<QComboBox>("Combo1");
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_FALSE(box->lineEdit()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    EXPECT_EQ(box->currentText(), c.shown);
+    EXPECT_EQ(ctx->main.text("Combo1"), c.shown);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(box->currentText(), c.shown);
+    EXPECT_EQ(form->tabStrip()->currentIndex(), 0);
+    EXPECT_EQ(visibleFrames(), QStringList{"Frame1"});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->tabStrip());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+  }
 }
 
 // Every window opens with its first Tab stop focused, shown as the
@@ -1154,6 +1194,80 @@ TEST_F(MainWindowKeyboardTest, CtrlTabAndCtrlPageKeysStepThroughThePagesNeverOnt
   EXPECT_EQ(ctx->groups.measurementWindow(), nullptr);
   EXPECT_FALSE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 2));
   EXPECT_TRUE(ctx->groups.isShown(GroupFamily::RelayTimers, 2));
+}
+
+// In the group windows, which have no pages, the keys that change the main
+// window's page change no value, whichever control has the focus: a combo
+// box keeps its entry, a multi-line box gets no tab. PageDown and PageUp
+// alone still step a combo box.
+TEST_F(MainWindowKeyboardTest, ThePageKeysChangeNoValueInAWindowWithoutPages) {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Key pageKeys[] = {{Qt::Key_PageDown, Qt::ControlModifier},
+                          {Qt::Key_PageUp, Qt::ControlModifier},
+                          {Qt::Key_Tab, Qt::ControlModifier},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+  struct Case {
+    GroupFamily family;
+    const char* focused;
+  };
+  const Case cases[] = {
+      {GroupFamily::AlarmContents, "Combo1(0)"},  // "9--16路报警内容设置", its first combo
+      {GroupFamily::AlarmContents, "Combo3(2)"},
+      {GroupFamily::AlarmContents, "Text1(0)"},  // a multi-line box
+      {GroupFamily::RelayCommands, "Combo1(0)"},
+      {GroupFamily::RelayCommands, "Text1(3)"},
+      {GroupFamily::RelayTimers, "Text1(0)"},
+      {GroupFamily::RelayOutputs, "Option9(1)"},
+  };
+  // Every value the window shows, by control.
+  const auto values = [](QWidget* window) {
+    QStringList shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (auto* combo = qobject_cast<QComboBox*>(w)) shown << nameOf(w) + "=" + combo->currentText();
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) shown << nameOf(w) + "=" + edit->text();
+      if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) shown << nameOf(w) + "=" + edit->toPlainText();
+      if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+        shown << nameOf(w) + "=" + (button->isChecked() ? "on" : "off");
+    }
+    return shown;
+  };
+  for (const Case& c : cases) {
+    QWidget* window = ctx->groups.open(c.family, 2);
+    activate(window);
+    auto* focused = window->findChild<QWidget*>(QLatin1String(c.focused));
+    ASSERT_NE(focused, nullptr) << c.focused;
+    focused->setFocus(Qt::TabFocusReason);
+    // A combo box on an entry with others above and below it.
+    if (auto* combo = qobject_cast<QComboBox*>(focused)) {
+      ASSERT_GE(combo->count(), 3);
+      combo->setCurrentIndex(1);
+    }
+    for (const Key& k : pageKeys) {
+      SCOPED_TRACE(window->objectName().toStdString() + " " + c.focused + " " +
+                   QKeySequence(k.key | k.modifiers).toString().toStdString());
+      const QStringList before = values(window);
+      QTest::keyClick(focused, k.key, k.modifiers);
+      EXPECT_EQ(values(window), before);
+      EXPECT_TRUE(ctx->groups.isShown(c.family, 2));
+      EXPECT_EQ(form->tabStrip()->currentIndex(), 0);
+    }
+    ctx->groups.close(c.family, 2);
+    flushDeletes();
+  }
+
+  QWidget* window = ctx->groups.open(GroupFamily::AlarmContents, 2);
+  activate(window);
+  auto* arming = window->findChild<QComboBox*>(QStringLiteral("Combo1(0)"));
+  arming->setFocus(Qt::TabFocusReason);
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+    const QString before = arming->currentText();
+    QTest::keyClick(arming, key);
+    EXPECT_NE(arming->currentText(), before) << key;
+    EXPECT_EQ(ctx->groups.loadedModel(GroupFamily::AlarmContents, 2)->text("Combo1(0)"), arming->currentText());
+  }
 }
 
 // Every Tab stop of every page and window is one of its controls, shown,

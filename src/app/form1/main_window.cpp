@@ -2,6 +2,7 @@
 
 #include "app/form1/default_pages.h"
 #include "app/shell/bindings.h"
+#include "app/kit/page_keys.h"
 #include "app/kit/page_kit.h"
 #include "app/kit/tab_order.h"
 #include "app/shell/twips.h"
@@ -244,15 +245,15 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   // As in a tab widget, wherever the focus is in the window: Ctrl+Tab and
   // Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the
   // previous one.
-  const std::pair<QKeyCombination, int> pageKeys[] = {{Qt::CTRL | Qt::Key_Tab, 1},
-                                                       {Qt::CTRL | Qt::Key_PageDown, 1},
-                                                       {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
-                                                       {Qt::CTRL | Qt::Key_PageUp, -1}};
-  for (const auto& [keys, step] : pageKeys)
-    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, [this, step] { stepPage(step); });
+  for (const PageKey& key : kPageKeys)
+    connect(new QShortcut(QKeySequence(key.keys), this), &QShortcut::activated, this,
+            [this, step = key.step] { stepPage(step); });
   connect(&ctx_, &AppContext::historyChanged, this, &MainWindow::refreshUnitIdList);
 
   formLoad();
+  // The window starts with the unit-ID box focused, so that an ID can be
+  // typed at once; as a window's own first focus, it leaves the box as it is.
+  if (unitIdBox_) focusAsOnActivation(unitIdBox_);
 }
 
 QTabBar* MainWindow::tabStrip() const { return tabs_; }

@@ -126,6 +126,11 @@ void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first) {
   for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+void focusAsOnActivation(QWidget* control) {
+  control->setFocus(Qt::ActiveWindowFocusReason);
+  control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void readColumnByColumn(QGridLayout* grid) { grid->setProperty(kColumnByColumn, true); }
 
 }  // namespace rtu

@@ -24,6 +24,14 @@ namespace rtu {
 // on the order they were made in.
 void setReadingTabOrder(QWidget* root, const QList<QWidget*>& first = {});
 
+// Focuses `control` as its window does when it is activated: the focus is
+// not the user's yet (a line edit selects nothing, as it does for Tab; a
+// combo box leaves the wheel to what it sits in), and it shows as the
+// keyboard's (styles draw a focus frame on an option or a button only after
+// a key moved the focus). In a window that is not active yet, it is where
+// the focus goes when the window is activated.
+void focusAsOnActivation(QWidget* control);
+
 // Marks `grid` to be read column by column (each column top to bottom,
 // then the next one) by setReadingTabOrder.
 void readColumnByColumn(QGridLayout* grid);

@@ -1,6 +1,8 @@
 #include "app/shell/group_windows.h"
 
+#include "app/kit/page_keys.h"
 #include "app/kit/push_button.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/app_context.h"
 #include "app/shell/measurement_window.h"
 #include "app/shell/store_warnings.h"
@@ -19,16 +21,13 @@ namespace {
 bool validGroup(int group) { return group >= kFirstWindowGroup && group <= kLastWindowGroup; }
 
 // A window opens with its first field focused: the first control Tab stops
-// on, in its Tab order. The focus shows as the keyboard's (styles draw a
-// focus frame on an option or a button only after a key moved the focus).
-// A window brought forward again keeps the focus it has.
+// on, in its Tab order, focused as on the window's activation. A window
+// brought forward again keeps the focus it has.
 void focusFirstField(QWidget* window) {
   if (window->focusWidget()) return;
   for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
     if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(window) && w->isEnabled()) {
-      // As the focus a window gives when it is activated: not yet the user's.
-      w->setFocus(Qt::ActiveWindowFocusReason);
-      window->setAttribute(Qt::WA_KeyboardFocusChange);
+      focusAsOnActivation(w);
       return;
     }
   }
@@ -160,6 +159,7 @@ QWidget* GroupWindowRegistry::open(GroupFamily family, int group) {
     // while one of its operations still runs.
     instance.model->setParent(w);
     w->installEventFilter(this);
+    ignorePageKeys(w);
     instance.window = w;
     emit windowCreated(family, group, w);
   }
@@ -215,6 +215,7 @@ MeasurementWindow* GroupWindowRegistry::openMeasurementWindow(double topTwips, d
   if (!measurement_) {
     measurement_ = new MeasurementWindow;
     measurement_->installEventFilter(this);
+    ignorePageKeys(measurement_);
     emit measurementWindowCreated(measurement_);
   }
   showAtOffset(measurement_, anchor_, topTwips, leftTwips);

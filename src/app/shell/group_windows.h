@@ -55,7 +55,8 @@ class GroupWindowDesign {
 // most once. A window is either not loaded, loaded hidden (only its model:
 // a reply applier filled it), or loaded with its window (shown, or hidden).
 // Esc in a window, where no control of it takes the key, closes it as its
-// close box does.
+// close box does. The keys that change the main window's page do nothing in
+// these windows, which have no pages.
 class GroupWindowRegistry : public QObject {
   Q_OBJECT
  public:

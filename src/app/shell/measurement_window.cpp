@@ -1,6 +1,7 @@
 #include "app/shell/measurement_window.h"
 
 #include "app/kit/push_button.h"
+#include "app/kit/tab_order.h"
 #include "app/shell/bindings.h"
 #include "app/shell/twips.h"
 
@@ -67,8 +68,7 @@ MeasurementWindow::MeasurementWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(text_, 1);
   layout->addLayout(buttons);
 
-  setTabOrder(text_, remeasure_);
-  setTabOrder(remeasure_, close_);
+  setReadingTabOrder(this);
 
   bind(text_, model_);
   connect(remeasure_, &QPushButton::clicked, this, &MeasurementWindow::remeasureRequested);
