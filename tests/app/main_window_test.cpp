@@ -1002,12 +1002,14 @@ TEST_F(MainWindowKeyboardTest, EachWindowIsTabbedInItsOrder) {
 TEST_F(MainWindowKeyboardTest, TheMainWindowStartsWithTheUnitIdBoxFocusedSoThatAnIdIsTypedAtOnce) {
   struct Case {
     const char* stored;  // the unit ID of the last run; null: a first start
+    bool arrowFirst;     // Right before typing: the ID shown is edited
     const char* typed;
     const char* shown;
   };
   const Case cases[] = {
-      {nullptr, "13912345678", "13912345678"},
-      {"88001", "2", "880012"},
+      {nullptr, false, "13912345678", "13912345678"},
+      {"88001", false, "13912345678", "13912345678"},
+      {"88001", true, "2", "880012"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "a first start");
@@ -1018,7 +1020,8 @@ TEST_F(MainWindowKeyboardTest, TheMainWindowStartsWithTheUnitIdBoxFocusedSoThatA
     }
     auto* box = find<QComboBox>("Combo1");
     ASSERT_EQ(QApplication::focusWidget(), box);
-    EXPECT_FALSE(box->lineEdit()->hasSelectedText());
+    EXPECT_EQ(box->lineEdit()->selectedText(), QString::fromLatin1(c.stored ? c.stored : "")) << "the ID shown, selected";
+    if (c.arrowFirst) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClicks(QApplication::focusWidget(), c.typed);
     EXPECT_EQ(box->currentText(), c.shown);
     EXPECT_EQ(ctx->main.text("Combo1"), c.shown);

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -252,8 +253,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 
   formLoad();
   // The window starts with the unit-ID box focused, so that an ID can be
-  // typed at once; as a window's own first focus, it leaves the box as it is.
-  if (unitIdBox_) focusAsOnActivation(unitIdBox_);
+  // typed at once: the ID it shows is selected, as a box reached by Tab
+  // selects its text, so that what is typed first replaces it, and an arrow
+  // key first keeps it to be edited.
+  if (unitIdBox_) {
+    focusAsOnActivation(unitIdBox_);
+    if (QLineEdit* edit = unitIdBox_->lineEdit()) edit->selectAll();
+  }
 }
 
 QTabBar* MainWindow::tabStrip() const { return tabs_; }
