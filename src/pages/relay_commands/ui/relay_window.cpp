@@ -58,9 +58,7 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   // controls they scroll, and more room stays empty on the right and below.
   auto* canvas = new RelayCanvas(this);
 
-  QLabel* status = makeRelayStatusLine(canvas, kWindowStatusLine, model_);
-  status->setAlignment(Qt::AlignCenter);
-  placeAtDesign(status, kStatusLinePlace);
+  placeAtDesign(makeRelayStatusLine(canvas, kWindowStatusLine, model_), kStatusLinePlace);
 
   const auto testClicked = [this](int index, QAbstractButton* button) {
     runRelayTest(ctx_, spec_.group, index, model_, button);

@@ -1,6 +1,7 @@
 // The relay-command windows Form4 .. Form10, the 0xD3 replies of groups 2..8
 // and the unit texts, against a fake server.
 
+#include "app/kit/status_line_view.h"
 #include "app/shell/twips.h"
 #include "pages/relay_commands/relay_test_send.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
@@ -46,7 +47,7 @@ TEST_F(RelayWindowTest, AWindowShowsItsGroupAndLoadsItsStoredFields) {
   EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "返       回");
   EXPECT_EQ(w->findChild<QPushButton*>("Command2")->text(), "读出本页设置");
   EXPECT_EQ(w->findChild<QPushButton*>("Command3")->text(), "写入本页设置");
-  auto* status = w->findChild<QLabel*>("Label3");
+  auto* status = w->findChild<StatusLineView*>("Label3");
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->text().isEmpty());
   EXPECT_TRUE(status->font().bold());
@@ -78,7 +79,7 @@ TEST_F(RelayWindowTest, ItsOpenerClickedAgainKeepsTheEditsEmptiesItsStatusLineAn
 
   EXPECT_EQ(openWindow(6), w);
   EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "没写入的修改");
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "");
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), "");
   EXPECT_EQ(w->pos(), place);
   EXPECT_EQ(stored("k41.cck"), "打开第41路");
 }
@@ -193,7 +194,7 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
   ASSERT_TRUE(server.waitForDatagrams(1));
   EXPECT_EQ(hexText(commands().at(0)), "45 12 34 56 78 9F 62 53 5F 00 7B 2C 00 39 8D EF 68");
   const QString line = "已发送“打开第9路” ...... ";
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), line);
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), line);
   EXPECT_EQ(ctx->main.text("Label1(79)"), line);
   EXPECT_EQ(ctx->main.text("Label1(80)"), "空调页");
 
@@ -205,7 +206,7 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
   EXPECT_TRUE(server.received().empty());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "网络通信出错！");
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "已发送“关掉” ...... ");
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), "已发送“关掉” ...... ");
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“关掉” ...... ");
   EXPECT_TRUE(button(w, "Command19")->isEnabled());
   EXPECT_EQ(stored("g16.cck"), "关闭第16路");
@@ -254,7 +255,7 @@ TEST_F(RelayWindowTest, AUnitTextRunsOnInEveryOpenStatusLineAndInTheLog) {
   server.sendToTool(unitTextDatagram("继电器已打开"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text("Text21(18)").endsWith("继电器已打开"); }, test::kPatienceMs));
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“开” ...... OK1继电器已打开");
-  EXPECT_EQ(form6->findChild<QLabel*>("Label3")->text(), "OK1继电器已打开");
+  EXPECT_EQ(form6->findChild<StatusLineView*>("Label3")->text(), "OK1继电器已打开");
   EXPECT_EQ(windowModel(8)->text("Label3"), "OK1继电器已打开");
   EXPECT_EQ(ctx->main.text("Label1(80)"), "空调:OK1继电器已打开");
   EXPECT_EQ(ctx->main.text("Text21(18)"), "记录\r\nOK1\r\n继电器已打开");
@@ -285,8 +286,8 @@ TEST_F(RelayWindowTest, TheLogAndTheStatusLinesKeepABoundedTail) {
   EXPECT_EQ(windowModel(4)->text(kWindowStatusLine), relayLine);
   EXPECT_EQ(ctx->main.text(kSendLog).count(QStringLiteral("\r\n")), kUnitTextLines - 1);
 
-  EXPECT_EQ(form6->findChild<QLabel*>(kWindowStatusLine)->text(), relayLine);
-  EXPECT_EQ(form1->findChild<QLabel*>(kMainRelayStatusLine)->text(), relayLine);
+  EXPECT_EQ(form6->findChild<StatusLineView*>(kWindowStatusLine)->text(), relayLine);
+  EXPECT_EQ(form1->findChild<StatusLineView*>(kMainRelayStatusLine)->text(), relayLine);
   EXPECT_EQ(form1->findChild<QPlainTextEdit*>(kSendLog)->toPlainText(),
             ctx->main.text(kSendLog).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
