@@ -8,6 +8,7 @@
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
 #include "support/patience.h"
+#include "support/status_line_shown.h"
 #include "support/user_input.h"
 
 #include <QComboBox>
@@ -15,8 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace rtu::relay::testing {
 namespace {
@@ -210,6 +213,59 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“关掉” ...... ");
   EXPECT_TRUE(button(w, "Command19")->isEnabled());
   EXPECT_EQ(stored("g16.cck"), "关闭第16路");
+}
+
+// Form4 at its opening size, after a test send of a ten-character command
+// from "9开" and two answers of thirty characters: every character of its
+// status line shows, from the line's start, in the band above the tables;
+// none is scrolled out or cut at either side. Answers that run on past the
+// line's room keep the newest in view after each; the wheel scrolls back to
+// the start.
+TEST_F(RelayWindowTest, TheStatusLineShowsASendAndItsAnswersWholeAndKeepsTheNewestInView) {
+  setUnitId("123456789");
+  QWidget* w = openWindow(2);
+  const QSize opening = w->size();
+  auto* line = w->findChild<StatusLineView*>("Label3");
+  ASSERT_NE(line, nullptr);
+  windowModel(2)->setText("Text1(0)", "请打开第九路继电器灯");
+  button(w, "Command4")->click();
+  const QStringList answers = {"9路继电器已打开，当前状态：开，延时0秒，第9路继电器已打开",
+                               "第9路已自动关闭，当前状态：关，延时0秒，第9路继电器已关闭"};
+  for (const QString& answer : answers) {
+    ASSERT_EQ(answer.size(), 30);
+    server.sendToTool(unitTextDatagram(answer));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(2)->text(kWindowStatusLine).endsWith(answers[1]); },
+                              test::kPatienceMs));
+  QApplication::processEvents();
+  EXPECT_EQ(w->size(), opening);
+  EXPECT_EQ(line->text(), "已发送“请打开第九路继电器灯” ...... " + answers.join(QString()));
+  EXPECT_TRUE(test::showsEveryCharacter(line));
+  EXPECT_EQ(line->visibleRegion().boundingRect(), line->rect()) << "the window shows the whole line";
+  EXPECT_LE(line->mapTo(w, QPoint(0, line->height())).y(), twipsToPixelsY(900, w)) << "above the tables";
+
+  for (int i = 0; i < 12; ++i) {
+    const QString mark = QStringLiteral("第%1次回答，").arg(i);
+    server.sendToTool(unitTextDatagram(mark + answers[i % 2]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().contains(mark); }, test::kPatienceMs));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::showsCharacter(line, line->document()->characterCount() - 2)) << "after answer " << i;
+  }
+  ASSERT_GT(line->verticalScrollBar()->maximum(), 0) << "longer than the line's room";
+  EXPECT_TRUE(line->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(test::showsCharacter(line, 0));
+  for (int turn = 0; turn < 100 && line->verticalScrollBar()->value() > 0; ++turn) {
+    const QPointF at(line->viewport()->rect().center());
+    QWheelEvent wheel(at, line->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(line->viewport(), &wheel);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(test::showsCharacter(line, 0)) << "the wheel scrolls to the start";
+  server.sendToTool(unitTextDatagram("OK"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().endsWith("OK"); }, test::kPatienceMs));
+  QApplication::processEvents();
+  EXPECT_TRUE(test::showsCharacter(line, line->document()->characterCount() - 2)) << "the newest again after a change";
 }
 
 TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
