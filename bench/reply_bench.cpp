@@ -5,7 +5,11 @@
 //   - unit texts after 10, 10,000 and 20,000 earlier short ones, and after
 //     10 and 1,000 earlier ones of 150 characters, the page with the send
 //     log shown: a text must cost the same however many came before, also
-//     once the status lines are full and every text cuts them.
+//     once the status lines are full and every text cuts them;
+//   - a unit text appended to the status lines and painted, with the relay
+//     page's line and a relay-command window's line shown, the lines holding
+//     a short text or a full line of kStatusLineChars characters: a text
+//     must cost the same however long the line it runs on.
 // The replies go to the data-arrival handler in batches as the socket's are
 // (ServerLink::kDatagramsPerBatch, the widgets following once per batch),
 // and pending events (layout, painting) run between two batches; all of it
@@ -14,17 +18,22 @@
 #include "app/form1/main_window.h"
 #include "app/program_pages.h"
 #include "app/link/server_link.h"
+#include "app/kit/status_line_view.h"
 #include "app/shell/bindings.h"
 #include "pages/alarm/alarm_codes.h"
 #include "pages/alarm/alarm_record.h"
 #include "pages/alarm/alarm_reply.h"
+#include "pages/relay_commands/relay_test_send.h"
+#include "pages/relay_commands/ui/relay_commands_ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -166,6 +175,71 @@ BENCHMARK(UnitTextAfter)
     ->Args({10, 150})
     ->Args({1000, 150})
     ->Iterations(640)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+ public:
+  std::int64_t paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Arg 0: the status lines hold a short text; 1: a full line of
+// kStatusLineChars characters, which every text then cuts at its front.
+// Each text is one batch, painted before the next.
+void UnitTextOnStatusLines(benchmark::State& state) {
+  using rtu::relay::kMainAirconStatusLine;
+  using rtu::relay::kMainRelayStatusLine;
+  using rtu::relay::kWindowStatusLine;
+  Program program;
+  program.selectTab(2);  // " 遥控设置 ": Label1(79)
+  program.form1->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();  // Form4
+  QApplication::processEvents();
+  QWidget* form4 = program.ctx->groups.window(rtu::GroupFamily::RelayCommands, 2);
+  rtu::FieldModel* form4Model = program.ctx->groups.loadedModel(rtu::GroupFamily::RelayCommands, 2);
+  const QString start = state.range(0) == 0
+                            ? QStringLiteral("已发送“打开第9路” ...... ")
+                            : QStringLiteral("第9路已打开，").repeated(rtu::relay::kStatusLineChars / 6 + 1).left(rtu::relay::kStatusLineChars);
+  program.ctx->main.setText(kMainRelayStatusLine, start);
+  program.ctx->main.setText(kMainAirconStatusLine, start);
+  form4Model->setText(kWindowStatusLine, start);
+  QApplication::processEvents();
+
+  PaintCounter counter;
+  const std::vector<rtu::StatusLineView*> lines = {
+      program.form1->findChild<rtu::StatusLineView*>(kMainRelayStatusLine),
+      form4->findChild<rtu::StatusLineView*>(kWindowStatusLine)};
+  for (rtu::StatusLineView* line : lines) line->viewport()->installEventFilter(&counter);
+  const std::vector<rtu::Bytes> texts = unitTexts(30);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    {
+      rtu::WidgetUpdateBatch batch;
+      program.ctx->dispatcher.receive(texts[n % 2]);
+    }
+    QApplication::processEvents();
+    ++n;
+  }
+  for (rtu::StatusLineView* line : lines) line->viewport()->removeEventFilter(&counter);
+  state.counters["texts_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+  state.counters["paints_per_text"] = static_cast<double>(counter.paints) / static_cast<double>(std::max<std::int64_t>(n, 1));
+  state.counters["line_chars"] = static_cast<double>(form4Model->text(kWindowStatusLine).size());
+}
+// A fixed number of texts, so that the short line stays short (about 6,000
+// characters at the end); repeated on a fresh window.
+BENCHMARK(UnitTextOnStatusLines)
+    ->ArgName("full")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()

@@ -471,8 +471,9 @@ QRectF designPlace(QWidget* window, const QString& name) {
 }
 
 TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
-  // The rows within a few tens of twips of their design; the status line
-  // and the bottom buttons, their places and widths, within 650.
+  // The rows within a few tens of twips of their design; the bottom
+  // buttons, their places and widths, within 650; the status line across
+  // the tables' width in the band above them.
   constexpr double kRowTolerance = 45;
   constexpr double kButtonTolerance = 650;
   struct Column {
@@ -504,8 +505,7 @@ TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
     const struct {
       const char* name;
       QRect design;
-    } bottom[] = {{"Label3", {3690, 210, 8055, 555}},
-                  {"Command1", {4260, 7200, 1695, 495}},
+    } bottom[] = {{"Command1", {4260, 7200, 1695, 495}},
                   {"Command2", {6540, 7200, 1695, 495}},
                   {"Command3", {8910, 7200, 1815, 495}}};
     for (const auto& control : bottom) {
@@ -513,10 +513,13 @@ TEST_F(On1366x768, RelayCommandWindowsStandAsDesigned) {
       EXPECT_NEAR(place.left(), control.design.left(), kButtonTolerance) << control.name;
       EXPECT_NEAR(place.top(), control.design.top(), kButtonTolerance) << control.name;
       EXPECT_NEAR(place.width(), control.design.width(), kButtonTolerance) << control.name;
-      if (QString(control.name).startsWith("Command")) {
-        EXPECT_NEAR(place.height(), control.design.height(), kRowTolerance) << control.name;
-      }
+      EXPECT_NEAR(place.height(), control.design.height(), kRowTolerance) << control.name;
     }
+    const QRectF status = designPlace(window, "Label3");
+    EXPECT_NEAR(status.left(), 270, kRowTolerance);
+    EXPECT_NEAR(status.right(), 12930, kRowTolerance);
+    EXPECT_GE(status.top(), 0);
+    EXPECT_LE(status.bottom(), 900);
     // Left to right, apart.
     EXPECT_LT(designPlace(window, "Command1").right(), designPlace(window, "Command2").left());
     EXPECT_LT(designPlace(window, "Command2").right(), designPlace(window, "Command3").left());

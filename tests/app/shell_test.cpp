@@ -5,6 +5,7 @@
 #include "app/shell/lamp.h"
 #include "app/shell/measurement_window.h"
 #include "app/kit/page_kit.h"
+#include "app/kit/status_line_view.h"
 #include "app/shell/twips.h"
 #include "app/shell/window_guard.h"
 #include "support/first_place.h"
@@ -20,11 +21,14 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -207,37 +211,60 @@ TEST(Bindings, HandlersMayBindAndDestroyWidgetsWhileAChangeIsShown) {
 // The send log and a status line as units keep sending texts: the widgets
 // follow each append by what it added and dropped, and always show what a
 // fresh widget would show for the whole value, inside and outside an update
-// batch.
+// batch. The status line holds texts longer than its display blocks, lines
+// of surrogate pairs among them, and loses characters from the front of
+// its one line as from lines before it.
 TEST(Bindings, TextBoxesAndStatusLinesFollowEachAppendWithoutTakingTheWholeText) {
   QWidget page;
   FieldModel model;
   QPlainTextEdit* log = makeMultiLine(&page, "Text21(18)", &model);
-  QLabel* status = makeStatusLabel(&page, "Label1(80)", &model);
+  StatusLineView* status = makeStatusLine(&page, "Label1(80)", &model);
+  constexpr qsizetype kStatusChars = 3000;
   const auto expectShown = [&](const char* when) {
-    QPlainTextEdit fresh;
-    fresh.setObjectName("Text21(18)");
+    QPlainTextEdit freshLog;
+    StatusLineView freshStatus(nullptr);
     FieldModel copy;
     copy.setText("Text21(18)", model.text("Text21(18)"));
-    bind(&fresh, copy);
-    EXPECT_EQ(log->toPlainText(), fresh.toPlainText()) << when;
-    EXPECT_EQ(status->text(), model.text("Label1(80)")) << when;
+    copy.setText("Label1(80)", model.text("Label1(80)"));
+    bind(&freshLog, copy, "Text21(18)");
+    bind(&freshStatus, copy, "Label1(80)");
+    EXPECT_EQ(log->toPlainText(), freshLog.toPlainText()) << when;
+    EXPECT_EQ(status->text(), freshStatus.text()) << when;
+    for (QTextBlock b = status->document()->firstBlock(); b.isValid(); b = b.next())
+      EXPECT_LE(b.length() - 1, 2 * StatusLineView::kBlockChars) << when << ": a display block of bounded length";
   };
+  // What the status line's document took in, and whether the model had to
+  // give the whole value (a CR LF joined across two appends). A change at
+  // the front only drops: what it adds it also removes.
+  qsizetype added = 0;
+  bool joined = false;
+  QObject::connect(status->document(), &QTextDocument::contentsChange, [&](int from, int charsRemoved, int charsAdded) {
+    added += from == 0 ? std::max(charsAdded - charsRemoved, 0) : charsAdded;
+  });
+  QObject::connect(&model, &FieldModel::valueAppended, [&](const QString& name, const TextAppend& change) {
+    if (name == "Label1(80)") joined = change.joinsCrLf;
+  });
   // Tails as units send them, with every kind of line break, one CR LF
-  // split across two appends ("c\r", "\nd") and a surrogate pair.
+  // split across two appends ("c\r", "\nd"), surrogate pairs (also across
+  // the length of a display block), and texts longer than a display block.
   const QStringList tails = {"\r\nOK", "\r\n第1路已打开", "\r\na\rb", "\r\nc\r", "\nd", "\r\ne\r\n", "\r\n\U0001F600",
-                             "\r\n" + QString(30, 'x')};
+                             "\r\n" + QString(30, 'x'), "z" + QString("\U0001F600").repeated(700), QString(1500, u'长')};
   for (int round = 0; round < 300; ++round) {
     const QString tail = tails[round % tails.size()];
     if (round % 3 == 0) {
       WidgetUpdateBatch batch;
       for (int i = 0; i < 4; ++i) {
         model.appendText("Text21(18)", tail, 50, 0);
-        model.appendText("Label1(80)", tail, 50, 400);
+        model.appendText("Label1(80)", tail, 50, kStatusChars);
       }
       EXPECT_NE(status->text(), model.text("Label1(80)")) << "the widgets wait for the batch's end";
     } else {
       model.appendText("Text21(18)", tail, 50, 0);
-      model.appendText("Label1(80)", tail, 50, 400);
+      added = 0;
+      model.appendText("Label1(80)", tail, 50, kStatusChars);
+      if (!joined) {
+        EXPECT_LE(added, tail.size() + tail.size() / StatusLineView::kBlockChars + 1) << "round " << round;
+      }
     }
     if (round % 25 == 24) expectShown("after an append");
   }
@@ -245,6 +272,8 @@ TEST(Bindings, TextBoxesAndStatusLinesFollowEachAppendWithoutTakingTheWholeText)
   model.setText("Text21(18)", "whole\r\ntext");
   EXPECT_EQ(log->toPlainText(), "whole\ntext");
   EXPECT_TRUE(log->document()->availableUndoSteps() == 0) << "appends leave no undo history";
+  model.setText("Label1(80)", "whole\r\ntext");
+  EXPECT_EQ(status->text(), "whole\ntext");
 }
 
 // However the appends fall into batches, a multi-line box shows what its

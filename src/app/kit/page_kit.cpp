@@ -3,7 +3,7 @@
 #include "app/kit/outlined_box.h"
 #include "app/kit/page_combo_box.h"
 #include "app/kit/page_text_box.h"
-#include "app/kit/status_line_label.h"
+#include "app/kit/status_line_view.h"
 #include "app/shell/bindings.h"
 #include "store/caption_names.h"
 
@@ -123,11 +123,16 @@ QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line
 void setTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
   widget->setPalette(palette);
 }
 
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model) {
-  return named(new StatusLineLabel(parent), name, model);
+  return named(new QLabel(parent), name, model);
+}
+
+StatusLineView* makeStatusLine(QWidget* parent, const QString& name, FieldModel* model) {
+  return named(new StatusLineView(parent), name, model);
 }
 
 }  // namespace rtu

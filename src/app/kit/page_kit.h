@@ -21,6 +21,8 @@ class QWidget;
 
 namespace rtu {
 
+class StatusLineView;
+
 // Small helpers for page builders and window designs: each makes a control
 // named by its control name and, where it holds a value, binds it to
 // `model` (pass nullptr to leave it unbound).
@@ -76,9 +78,11 @@ QVBoxLayout* makeGroupOpeners(QWidget* parent, GroupFamily family, int spacing);
 // A box ruled round with a line one pixel wide in `line`'s colour, its
 // contents inside the line.
 QFrame* makeOutlinedBox(QWidget* parent, const QString& name, const QColor& line);
-// Shows `widget`'s own text (a caption's) in `colour`.
+// Shows `widget`'s own text (a caption's, a text view's) in `colour`.
 void setTextColour(QWidget* widget, const QColor& colour);
-// A label whose caption is a model value (a send-status line, ConnectionCaption).
+// A label whose caption is a model value (ConnectionCaption).
 QLabel* makeStatusLabel(QWidget* parent, const QString& name, FieldModel* model);
+// A send-status line (see StatusLineView).
+StatusLineView* makeStatusLine(QWidget* parent, const QString& name, FieldModel* model);
 
 }  // namespace rtu

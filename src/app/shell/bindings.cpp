@@ -317,6 +317,12 @@ bool bind(QWidget* widget, FieldModel& model, const QString& nameOrEmpty) {
     link->read = [line] { return line->text(); };
     link->show = [line](const QString& v) { line->setText(v); };
     QObject::connect(line, &QLineEdit::textChanged, link, &Link::toModel);
+  } else if (auto* view = dynamic_cast<AppendedTextView*>(widget)) {
+    link->editable = false;
+    link->readFirst = false;
+    link->read = [view] { return toStored(view->shownText()); };
+    link->show = [view](const QString& v) { view->showText(toShown(v)); };
+    link->append = [view](const QString& shownTail, qsizetype drop) { view->appendShownText(shownTail, drop); };
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     textEditLink(link, plain);
   } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {

@@ -9,6 +9,21 @@ class QRadioButton;
 
 namespace rtu {
 
+// A widget that shows a text which grows at its end and loses lines at its
+// front (a send-status line), in its shown form: each stored line break
+// (CR LF, a lone CR, a lone LF) as one LF, as a multi-line box shows it.
+class AppendedTextView {
+ public:
+  virtual QString shownText() const = 0;
+  virtual void showText(const QString& shown) = 0;
+  // Adds `shownTail` at the end, then removes `drop` characters of the
+  // shown text from the front.
+  virtual void appendShownText(const QString& shownTail, qsizetype drop) = 0;
+
+ protected:
+  ~AppendedTextView() = default;
+};
+
 // Binds a widget to one value of a FieldModel, both ways where the widget
 // can be edited, without feedback loops. `name` defaults to the widget's
 // objectName (the control name, e.g. "Text19(3)").
@@ -22,15 +37,18 @@ namespace rtu {
 //   QCheckBox                 "0" / "1"
 //   QRadioButton              "True" / "False" (see bindOptionPair for pairs)
 //   QLabel, QAbstractButton   the caption (model to widget only)
+//   AppendedTextView          its text, shown as a text box shows it (model
+//                             to widget only)
 //   LampWidget                "True" lit / "False" off (model to widget only)
 //
 // At binding time a value the model already holds goes to the widget;
 // otherwise the widget's design value is put into the model.
 // Returns false for a widget kind it cannot bind.
 //
-// A widget is set only when its value changed. A text box follows a value
-// that FieldModel::appendText extends by adding the tail and removing what
-// went from the front, never by taking the whole text again.
+// A widget is set only when its value changed. A text box and an
+// AppendedTextView follow a value that FieldModel::appendText extends by
+// adding the tail and removing what went from the front, never by taking
+// the whole text again.
 bool bind(QWidget* widget, FieldModel& model, const QString& name = QString());
 
 // While one of these lives, bound widgets do not follow their models at

@@ -12,6 +12,7 @@
 // datagram or a freed window fails the run.
 
 #include "app/form1/main_window.h"
+#include "app/kit/status_line_view.h"
 #include "app/program_pages.h"
 #include "app/shell/app_context.h"
 #include "app/shell/group_windows.h"
@@ -701,6 +702,9 @@ class ProgramRobustness : public test::ProgramFixture {
       bool same = true;
       if (auto* line = qobject_cast<QLineEdit*>(w)) {
         same = line->text() == value.left(line->maxLength());
+      } else if (auto* status = qobject_cast<StatusLineView*>(w)) {
+        // Its display blocks' ends are not in its text; the rest as a box.
+        same = status->text().size() == shown(value).size();
       } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
         // Line and paragraph separators all come back as LF: the length holds.
         same = edit->toPlainText().size() == shown(value).size();
@@ -981,7 +985,7 @@ TEST_F(ProgramRobustness, NoDatagramEndsTheProgramWhateverTheWindows) {
   EXPECT_EQ(form2->textBox()->toPlainText(), QStringLiteral("测量参数返回：\nU=12.5V\n"));
   EXPECT_TRUE(ctx->main.text(relay::kMainRelayStatusLine).endsWith(lastText));
   EXPECT_TRUE(ctx->main.text(kSendLog).endsWith(QStringLiteral("\r\n") + lastText));
-  EXPECT_TRUE(form10->findChild<QLabel*>(relay::kWindowStatusLine)->text().endsWith(lastText));
+  EXPECT_TRUE(form10->findChild<StatusLineView*>(relay::kWindowStatusLine)->text().endsWith(lastText));
 
   // The closed relay-command window was loaded hidden; its opener shows the reply.
   ASSERT_TRUE(ctx->groups.isLoaded(GroupFamily::RelayCommands, 5));

@@ -217,14 +217,11 @@ QFont relayStatusFont() {
   return font;
 }
 
-QLabel* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& model) {
-  QLabel* label = makeStatusLabel(parent, name, &model);
-  label->setFont(relayStatusFont());
-  setTextColour(label, Qt::blue);
-  // A long text must not widen the page: it is cut at the label's edge.
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  label->setMinimumHeight(label->fontMetrics().lineSpacing() + 8);
-  return label;
+StatusLineView* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& model) {
+  StatusLineView* line = makeStatusLine(parent, name, &model);
+  line->setFont(relayStatusFont());
+  setTextColour(line, Qt::blue);
+  return line;
 }
 
 QLabel* makeRelayNote(QWidget* parent, const QString& name) {

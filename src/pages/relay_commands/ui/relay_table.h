@@ -8,6 +8,7 @@
 // 1..4 and 5..8 with the all-texts), each relay-command window two (its
 // relays F..F+3 and F+4..F+7).
 
+#include "app/kit/status_line_view.h"
 #include "store/field_model.h"
 
 #include <QLine>
@@ -104,9 +105,10 @@ class RelayCanvas : public QWidget {
   std::vector<QLine> rules_;  // in twips
 };
 
-// A send-status line: one line across the top of its page, bold blue text,
-// never wider than the page lets it be (a long text is cut at the edge).
-QLabel* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& model);
+// A send-status line across the top of its page or window in bold blue
+// text, two lines high, its text wrapped within the width it is given (see
+// StatusLineView).
+StatusLineView* makeRelayStatusLine(QWidget* parent, const QString& name, FieldModel& model);
 
 // The red note "★64路继电器遥控指令，…".
 QLabel* makeRelayNote(QWidget* parent, const QString& name);

@@ -21,7 +21,6 @@ namespace {
 
 // The window's design, in twips of its client area; every window of the
 // family has the same places.
-const QRect kStatusLinePlace(3690, 210, 8055, 555);
 const QRect kNotePlace(270, 6420, 4695, 465);
 const QRect kReturnPlace(4260, 7200, 1695, 495);
 const QRect kReadPlace(6540, 7200, 1695, 495);
@@ -45,6 +44,9 @@ const RelayTableDesign kRightTable{.left = 6750,
                                    .textWidth = 2085,
                                    .comboLeft = 11010,
                                    .buttonLeft = 12120};
+// The status line spans the tables' width in the band above them: two
+// lines of its font.
+const QRect kStatusLinePlace(QPoint(kLeftTable.left, 90), QPoint(kRightTable.right, kLeftTable.top - 30));
 // The margin kept round the tables and the buttons before the window
 // scrolls: the rest of the empty strip under the buttons may be cut off.
 constexpr int kMarginTwips = 120;
@@ -58,9 +60,7 @@ RelayCommandWindow::RelayCommandWindow(int group, FieldModel& model, AppContext&
   // controls they scroll, and more room stays empty on the right and below.
   auto* canvas = new RelayCanvas(this);
 
-  QLabel* status = makeRelayStatusLine(canvas, kWindowStatusLine, model_);
-  status->setAlignment(Qt::AlignCenter);
-  placeAtDesign(status, kStatusLinePlace);
+  placeAtDesign(makeRelayStatusLine(canvas, kWindowStatusLine, model_), kStatusLinePlace);
 
   const auto testClicked = [this](int index, QAbstractButton* button) {
     runRelayTest(ctx_, spec_.group, index, model_, button);

@@ -1,18 +1,22 @@
 // The main window's relay-command page " 遥控设置 " against a fake server.
 
+#include "app/kit/status_line_view.h"
 #include "pages/relay_commands/relay_operations.h"
 #include "pages/relay_commands/relay_test_send.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
 #include "support/patience.h"
+#include "support/status_line_shown.h"
 #include "support/user_input.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
 
 namespace rtu::relay::testing {
 namespace {
@@ -54,10 +58,35 @@ TEST_F(MainPageTest, ThePageHasItsControlsNamedWithTheirCaptions) {
   EXPECT_TRUE(frame->findChild<QRadioButton*>("Option9(1)")->isChecked());
   EXPECT_FALSE(frame->findChild<QRadioButton*>("Option10(1)")->isChecked());
   EXPECT_FALSE(frame->findChild<QCheckBox*>("Check1(0)")->isChecked());
-  auto* status = frame->findChild<QLabel*>("Label1(79)");
+  auto* status = frame->findChild<StatusLineView*>("Label1(79)");
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->text().isEmpty());
   EXPECT_TRUE(status->font().bold());
+}
+
+// The main window's two send-status lines, each on its page: a text half
+// again as long as the line is wide wraps onto a second line from the
+// line's start, and every character of it shows.
+TEST_F(MainPageTest, TheMainWindowsStatusLinesWrapTheirTextWhole) {
+  const struct {
+    int tab;
+    const char* name;
+  } lines[] = {{2, "Label1(79)"}, {5, "Label1(80)"}};
+  for (const auto& c : lines) {
+    SCOPED_TRACE(c.name);
+    form1->tabSelected(c.tab);
+    QApplication::processEvents();
+    auto* line = form1->findChild<StatusLineView*>(c.name);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isVisible());
+    const QString answer = "第1路继电器已打开，当前状态：开，延时0秒。";
+    QString text = "已发送“打开第1路” ...... ";
+    while (line->fontMetrics().horizontalAdvance(text) < 3 * line->viewport()->width() / 2) text += answer;
+    ctx->main.setText(c.name, text);
+    EXPECT_EQ(line->text(), text);
+    EXPECT_TRUE(test::showsEveryCharacter(line));
+    EXPECT_GE(line->document()->firstBlock().layout()->lineCount(), 2);
+  }
 }
 
 TEST_F(MainPageTest, TheWriteOfTheDefaultsSendsTheGroupOneFrame) {
@@ -182,7 +211,7 @@ TEST_F(MainPageTest, TestButtonsSendTheirBoxAndReplaceTheStatusLine) {
       {"Command105", "Text4", ""},
   };
   setUnitId("123456789");
-  QLabel* status = form1->frame("Frame2")->findChild<QLabel*>("Label1(79)");
+  auto* status = form1->frame("Frame2")->findChild<StatusLineView*>("Label1(79)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     server.clearReceived();

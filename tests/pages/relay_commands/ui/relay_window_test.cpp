@@ -1,12 +1,14 @@
 // The relay-command windows Form4 .. Form10, the 0xD3 replies of groups 2..8
 // and the unit texts, against a fake server.
 
+#include "app/kit/status_line_view.h"
 #include "app/shell/twips.h"
 #include "pages/relay_commands/relay_test_send.h"
 #include "pages/relay_commands/ui/relay_commands_ui.h"
 #include "protocol/transaction/command_transaction.h"
 #include "relay_ui_fixture.h"
 #include "support/patience.h"
+#include "support/status_line_shown.h"
 #include "support/user_input.h"
 
 #include <QComboBox>
@@ -14,8 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace rtu::relay::testing {
 namespace {
@@ -46,7 +50,7 @@ TEST_F(RelayWindowTest, AWindowShowsItsGroupAndLoadsItsStoredFields) {
   EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "返       回");
   EXPECT_EQ(w->findChild<QPushButton*>("Command2")->text(), "读出本页设置");
   EXPECT_EQ(w->findChild<QPushButton*>("Command3")->text(), "写入本页设置");
-  auto* status = w->findChild<QLabel*>("Label3");
+  auto* status = w->findChild<StatusLineView*>("Label3");
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->text().isEmpty());
   EXPECT_TRUE(status->font().bold());
@@ -78,7 +82,7 @@ TEST_F(RelayWindowTest, ItsOpenerClickedAgainKeepsTheEditsEmptiesItsStatusLineAn
 
   EXPECT_EQ(openWindow(6), w);
   EXPECT_EQ(w->findChild<QLineEdit*>("Text1(0)")->text(), "没写入的修改");
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "");
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), "");
   EXPECT_EQ(w->pos(), place);
   EXPECT_EQ(stored("k41.cck"), "打开第41路");
 }
@@ -193,7 +197,7 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
   ASSERT_TRUE(server.waitForDatagrams(1));
   EXPECT_EQ(hexText(commands().at(0)), "45 12 34 56 78 9F 62 53 5F 00 7B 2C 00 39 8D EF 68");
   const QString line = "已发送“打开第9路” ...... ";
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), line);
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), line);
   EXPECT_EQ(ctx->main.text("Label1(79)"), line);
   EXPECT_EQ(ctx->main.text("Label1(80)"), "空调页");
 
@@ -205,10 +209,63 @@ TEST_F(RelayWindowTest, ATestButtonOfAWindowSendsItsTextAndWritesBothStatusLines
   EXPECT_TRUE(server.received().empty());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "网络通信出错！");
-  EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "已发送“关掉” ...... ");
+  EXPECT_EQ(w->findChild<StatusLineView*>("Label3")->text(), "已发送“关掉” ...... ");
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“关掉” ...... ");
   EXPECT_TRUE(button(w, "Command19")->isEnabled());
   EXPECT_EQ(stored("g16.cck"), "关闭第16路");
+}
+
+// Form4 at its opening size, after a test send of a ten-character command
+// from "9开" and two answers of thirty characters: every character of its
+// status line shows, from the line's start, in the band above the tables;
+// none is scrolled out or cut at either side. Answers that run on past the
+// line's room keep the newest in view after each; the wheel scrolls back to
+// the start.
+TEST_F(RelayWindowTest, TheStatusLineShowsASendAndItsAnswersWholeAndKeepsTheNewestInView) {
+  setUnitId("123456789");
+  QWidget* w = openWindow(2);
+  const QSize opening = w->size();
+  auto* line = w->findChild<StatusLineView*>("Label3");
+  ASSERT_NE(line, nullptr);
+  windowModel(2)->setText("Text1(0)", "请打开第九路继电器灯");
+  button(w, "Command4")->click();
+  const QStringList answers = {"9路继电器已打开，当前状态：开，延时0秒，第9路继电器已打开",
+                               "第9路已自动关闭，当前状态：关，延时0秒，第9路继电器已关闭"};
+  for (const QString& answer : answers) {
+    ASSERT_EQ(answer.size(), 30);
+    server.sendToTool(unitTextDatagram(answer));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowModel(2)->text(kWindowStatusLine).endsWith(answers[1]); },
+                              test::kPatienceMs));
+  QApplication::processEvents();
+  EXPECT_EQ(w->size(), opening);
+  EXPECT_EQ(line->text(), "已发送“请打开第九路继电器灯” ...... " + answers.join(QString()));
+  EXPECT_TRUE(test::showsEveryCharacter(line));
+  EXPECT_EQ(line->visibleRegion().boundingRect(), line->rect()) << "the window shows the whole line";
+  EXPECT_LE(line->mapTo(w, QPoint(0, line->height())).y(), twipsToPixelsY(900, w)) << "above the tables";
+
+  for (int i = 0; i < 12; ++i) {
+    const QString mark = QStringLiteral("第%1次回答，").arg(i);
+    server.sendToTool(unitTextDatagram(mark + answers[i % 2]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().contains(mark); }, test::kPatienceMs));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::showsCharacter(line, line->document()->characterCount() - 2)) << "after answer " << i;
+  }
+  ASSERT_GT(line->verticalScrollBar()->maximum(), 0) << "longer than the line's room";
+  EXPECT_TRUE(line->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(test::showsCharacter(line, 0));
+  for (int turn = 0; turn < 100 && line->verticalScrollBar()->value() > 0; ++turn) {
+    const QPointF at(line->viewport()->rect().center());
+    QWheelEvent wheel(at, line->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(line->viewport(), &wheel);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(test::showsCharacter(line, 0)) << "the wheel scrolls to the start";
+  server.sendToTool(unitTextDatagram("OK"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().endsWith("OK"); }, test::kPatienceMs));
+  QApplication::processEvents();
+  EXPECT_TRUE(test::showsCharacter(line, line->document()->characterCount() - 2)) << "the newest again after a change";
 }
 
 TEST_F(RelayWindowTest, AReplyForAClosedWindowMakesItHiddenUntilATabClosesIt) {
@@ -254,7 +311,7 @@ TEST_F(RelayWindowTest, AUnitTextRunsOnInEveryOpenStatusLineAndInTheLog) {
   server.sendToTool(unitTextDatagram("继电器已打开"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ctx->main.text("Text21(18)").endsWith("继电器已打开"); }, test::kPatienceMs));
   EXPECT_EQ(ctx->main.text("Label1(79)"), "已发送“开” ...... OK1继电器已打开");
-  EXPECT_EQ(form6->findChild<QLabel*>("Label3")->text(), "OK1继电器已打开");
+  EXPECT_EQ(form6->findChild<StatusLineView*>("Label3")->text(), "OK1继电器已打开");
   EXPECT_EQ(windowModel(8)->text("Label3"), "OK1继电器已打开");
   EXPECT_EQ(ctx->main.text("Label1(80)"), "空调:OK1继电器已打开");
   EXPECT_EQ(ctx->main.text("Text21(18)"), "记录\r\nOK1\r\n继电器已打开");
@@ -285,8 +342,8 @@ TEST_F(RelayWindowTest, TheLogAndTheStatusLinesKeepABoundedTail) {
   EXPECT_EQ(windowModel(4)->text(kWindowStatusLine), relayLine);
   EXPECT_EQ(ctx->main.text(kSendLog).count(QStringLiteral("\r\n")), kUnitTextLines - 1);
 
-  EXPECT_EQ(form6->findChild<QLabel*>(kWindowStatusLine)->text(), relayLine);
-  EXPECT_EQ(form1->findChild<QLabel*>(kMainRelayStatusLine)->text(), relayLine);
+  EXPECT_EQ(form6->findChild<StatusLineView*>(kWindowStatusLine)->text(), relayLine);
+  EXPECT_EQ(form1->findChild<StatusLineView*>(kMainRelayStatusLine)->text(), relayLine);
   EXPECT_EQ(form1->findChild<QPlainTextEdit*>(kSendLog)->toPlainText(),
             ctx->main.text(kSendLog).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -3,6 +3,7 @@
 // the page, which messages show, which files are written in which order,
 // and where the next login goes.
 
+#include "app/kit/status_line_view.h"
 #include "app/shell/app_context.h"
 #include "pages/unit/air_conditioner.h"
 #include "pages/unit/alarm_numbers.h"
@@ -190,7 +191,7 @@ TEST_F(UnitUiTest, ThePagesShowTheirControlsWithTheirCaptionsAndLists) {
   EXPECT_FALSE(widget<QLabel>(page("Frame18"), "Image8")->isHidden()) << "the photograph shows from the start";
   EXPECT_FALSE(widget<QPlainTextEdit>(page("Frame18"), "Text21(17)")->isReadOnly());
   EXPECT_FALSE(widget<QPlainTextEdit>(page("Frame18"), "Text21(18)")->isReadOnly());
-  EXPECT_TRUE(widget<QLabel>(page("Frame18"), "Label1(80)")->font().bold());
+  EXPECT_TRUE(widget<StatusLineView>(page("Frame18"), "Label1(80)")->font().bold());
 
   // The list's two buttons do nothing.
   mainButton("Command35")->click();
@@ -546,7 +547,7 @@ TEST_F(UnitUiTest, TheControlTestWritesItsStatusLineAndLogThenSendsWithoutWaitin
     mainButton("Command87")->click();
 
     const QString status = "已发送“" + c.text + "”...... ";
-    EXPECT_EQ(widget<QLabel>(page("Frame18"), ac::kStatusLine)->text(), status);
+    EXPECT_EQ(widget<StatusLineView>(page("Frame18"), ac::kStatusLine)->text(), status);
     log += "\r\n\r\n已发送“" + c.text + "”";
     EXPECT_EQ(main().text(ac::kSendLog), log);
     EXPECT_EQ(main().text(kVersionText), "V1") << "a text command leaves VersionDisplay";
