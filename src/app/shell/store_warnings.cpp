@@ -120,7 +120,8 @@ QStringList nameTakenFiles(const StoreWrites& writes) {
 }  // namespace
 
 QString failedSavesText(const QString& folder, const StoreWrites& writes, const FieldCaptions& captions) {
-  const qsizetype taken = nameTakenFiles(writes).size();
+  const QStringList takenFiles = nameTakenFiles(writes);
+  const qsizetype taken = takenFiles.size();
   const qsizetype kept = writes.failed - taken;
   QString sentence;
   if (taken == 0)
@@ -133,7 +134,7 @@ QString failedSavesText(const QString& folder, const StoreWrites& writes, const 
     sentence = QStringLiteral("本页有 %1 项设置未能保存到本机，下次启动软件时其中 %2 项仍是原来的值；"
                               "另外 %3 项（%4）的设置文件的名称%5，下次启动软件时暂用默认值。")
                    .arg(QString::number(writes.failed), QString::number(kept), QString::number(taken),
-                        firstNames(nameTakenFiles(writes)), kNameTaken);
+                        firstNames(takenFiles), kNameTaken);
   return notSavedText(sentence, folder, writes, QStringLiteral("项"), captions);
 }
 
